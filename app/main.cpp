@@ -1,0 +1,31 @@
+#include <QApplication>
+
+#include "AboutUnit.h"
+#include "DesktopAdapters.h"
+#include "Fonts.h"
+#include "LinuxExecutableLocation.h"
+#include "NixerUnit.h"
+#include "PosixFileStore.h"
+#include "QtAddressOpener.h"
+#include "SettingUnit.h"
+#include "SettingsFile.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    nixer::InstallFontSubstitutes();
+
+    nixer::DesktopAdapters desktop = nixer::CreateDesktopAdapters();
+    nixer::PosixFileStore files;
+    nixer::QtAddressOpener opener;
+    nixer::LinuxExecutableLocation location;
+    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener,
+                                  nixer::SettingsFilePath(location)};
+
+    // Created in this order, each running its creation handler before the next exists.
+    nixer::TNixerForm nixerForm(services);
+    nixer::TAboutForm aboutForm(services, &nixerForm);
+    nixer::TSettingForm settingForm(services, &nixerForm);
+
+    nixerForm.show();
+    return app.exec();
+}

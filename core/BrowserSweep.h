@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "WindowSystem.h"
+
+namespace nixer {
+
+// Where the sweep reports: the main window's log and its status bar.
+class SweepView {
+public:
+    SweepView() = default;
+    virtual ~SweepView() = default;
+    SweepView(const SweepView&) = delete;
+    SweepView& operator=(const SweepView&) = delete;
+
+    virtual void appendLogLine(const std::string& line) = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+};
+
+// The first `TitleCharacterLimit` characters of a UTF-8 title; a byte that starts no valid
+// sequence counts as one character, so a cut never splits a valid sequence.
+std::string CutTitle(const std::string& title);
+
+// Examines one window: logs, asks to close and counts it when its title holds the match text.
+// Always lets the enumeration go on.
+bool EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows, SweepView& view,
+                      std::int32_t& closedCount);
+
+// One sweep over every top-level window; `closedCount` ends as the number of close requests.
+void SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount);
+
+}  // namespace nixer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Texts and numbers the whole program shares. The titles and file names are
+// user-visible or stored on disk, so they never change between versions by accident.
+namespace nixer::ConstDef {
+
+inline constexpr std::string_view VersionText = "1.20";
+inline constexpr std::string_view MainCaption = "Nixer Version 1.20";
+inline constexpr std::string_view AboutVersionCaption = "Version 1.20";
+
+inline constexpr std::string_view SettingsFileName = "Nixer.ini";
+inline constexpr std::string_view SettingSection = "Setting";
+inline constexpr std::string_view ExitTimeKey = "ExitTime";
+inline constexpr std::string_view TopKey = "Top";
+inline constexpr std::string_view LeftKey = "Left";
+inline constexpr std::string_view WidthKey = "Width";
+inline constexpr std::string_view HeightKey = "Height";
+
+inline constexpr std::int32_t DefaultExitTime = 5;
+
+// The main window's outer frame as designed; also the defaults when Nixer.ini has no geometry.
+inline constexpr std::int32_t DesignLeft = 214;
+inline constexpr std::int32_t DesignTop = 171;
+inline constexpr std::int32_t DesignWidth = 359;
+inline constexpr std::int32_t DesignHeight = 188;
+
+// The countdown timer's state as designed, kept when Shift or Ctrl stops it from being armed.
+inline constexpr std::int32_t DesignTimerIntervalMs = 5000;
+
+inline constexpr std::string_view WindowMatchText = "Microsoft Internet Explorer";
+inline constexpr std::size_t TitleCharacterLimit = 254;
+inline constexpr std::string_view NotFoundStatus = "Internet Explorer Not Found.";
+inline constexpr std::string_view LogLineSuffix = " : Close.";
+inline constexpr std::string_view ClosedStatusSuffix = " Closed.";
+
+}  // namespace nixer::ConstDef

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nixer {
+
+// The INI text rules Nixer.ini has always been read and written by.
+
+// The value text of `key` in `section` (names matched without regard to ASCII case): blanks
+// around it and one pair of enclosing matching quotes dropped, cut to 1023 characters.
+// Empty when the section or key is missing.
+std::string IniReadValue(std::string_view fileText, std::string_view section, std::string_view key);
+
+// `fileText` with `key` in `section` set to `value`: an existing key is replaced where it
+// stands, a new key is appended at the end of its section, a missing section is appended at
+// the end of the file. Every other byte stays as it was.
+std::string IniWriteValue(std::string_view fileText, std::string_view section, std::string_view key,
+                          std::string_view value);
+
+// An integer setting: "0x"/"0X" at the very start of a longer text reads as "$", then the
+// text-to-integer rules apply; the default when the text is not a valid integer.
+std::int32_t IniValueToInt(std::string_view valueText, std::int32_t defaultValue);
+
+}  // namespace nixer

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nixer {
+
+using WindowId = std::uint64_t;
+
+struct TopLevelWindow {
+    WindowId id = 0;
+    std::string title;  // UTF-8 as the user sees it; empty when the window has none or it cannot be read
+};
+
+// The desktop's top-level windows and the close request a window's own Close command makes.
+class WindowSystem {
+public:
+    WindowSystem() = default;
+    virtual ~WindowSystem() = default;
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // Every top-level window of every process, hidden ones included, topmost first.
+    virtual std::vector<TopLevelWindow> topLevelWindows() = 0;
+    // Queues a close request; never waits for the window, and a vanished window is no error.
+    virtual void postClose(WindowId window) = 0;
+    // Hands every queued request to the window system.
+    virtual void flush() = 0;
+};
+
+}  // namespace nixer

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "FileStore.h"
+
+namespace nixer {
+
+// Regular files on a POSIX file system. A replacement is written to a temporary file in the
+// same directory, flushed, and renamed over the old one, keeping its permissions.
+class PosixFileStore final : public FileStore {
+public:
+    std::optional<std::string> read(const std::string& path) override;
+    bool replace(const std::string& path, const std::string& content) override;
+};
+
+}  // namespace nixer

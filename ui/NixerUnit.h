@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+#include "BrowserSweep.h"
+#include "NixerServices.h"
+
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QWidget;
+
+namespace nixer {
+
+class TNixerForm;
+
+// Program-wide state of the main window's unit.
+extern TNixerForm* NixerForm;
+extern std::int32_t ExitTime;     // automatic-exit delay in seconds; 0 or less: no automatic exit
+extern std::int32_t ClosedCount;  // close requests posted by the current or last sweep
+
+// The main window: the log of closed windows, the four buttons, the status bar and the
+// automatic-exit countdown.
+class TNixerForm : public QMainWindow, private SweepView {
+    Q_OBJECT
+
+public:
+    explicit TNixerForm(NixerServices& services, QWidget* parent = nullptr);
+    ~TNixerForm() override;
+
+    // Components, named as the rest of the program knows them.
+    QPlainTextEdit* IEMemo = nullptr;
+    QWidget* TopPanel = nullptr;
+    QWidget* LeftPanel = nullptr;
+    QWidget* RightPanel = nullptr;
+    QPushButton* AboutButton = nullptr;
+    QPushButton* ExitButton = nullptr;
+    QTimer* ExitTimer = nullptr;
+    QPushButton* NixerButton = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QWidget* BottomPanel = nullptr;
+    QPushButton* SettingButton = nullptr;
+
+    NixerServices& services() const { return m_services; }
+
+public slots:
+    void ExitButtonClick();
+    void AboutButtonClick();
+    void FormShow();
+    void ExitTimerTimer();
+    void FormCreate();
+    void NixerButtonClick();
+    void FormClose();
+    void SettingButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void appendLogLine(const std::string& line) override;
+    void setStatusText(const std::string& text) override;
+
+    void createComponents();
+    // The outer frame (title bar and borders included), as Nixer.ini stores it.
+    QRect outerGeometry() const;
+    void setOuterTop(int top);
+    void setOuterLeft(int left);
+    void setOuterWidth(int width);
+    void setOuterHeight(int height);
+    void applyOuterSize();
+
+    NixerServices& m_services;
+    QSize m_outerSize;      // the outer size asked for; the frame's margins are known only once shown
+    bool m_shown = false;   // FormShow runs at the first showing that is not minimized
+};
+
+}  // namespace nixer
