@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct StoredCase {
     std::string_view stored;
     std::int32_t expected;
 };
+
+void PrintTo(const StoredCase& row, std::ostream* os) {
+    *os << testing::PrintToString(std::string(row.stored)) << " -> " << row.expected;
+}
 
 const std::vector<StoredCase> StoredCases = {
     {"0x1E", 30},
@@ -106,6 +111,10 @@ struct LookupCase {
     std::string_view expected;
 };
 
+void PrintTo(const LookupCase& row, std::ostream* os) {
+    *os << testing::PrintToString(std::string(row.file)) << " [" << row.section << "] " << row.key;
+}
+
 const std::vector<LookupCase> LookupCases = {
     {"[Setting]\r\nExitTime=7\r\n", "Setting", "ExitTime", "7"},
     {"[SETTING]\r\nexittime=7\r\n", "Setting", "ExitTime", "7"},
@@ -154,6 +163,10 @@ struct FixtureCase {
     std::string_view key;
     std::string_view expected;
 };
+
+void PrintTo(const FixtureCase& row, std::ostream* os) {
+    *os << row.fixture << " " << row.key;
+}
 
 const std::vector<FixtureCase> FixtureCases = {
     {"bom_crlf.ini", "ExitTime", "12"},
@@ -246,6 +259,10 @@ struct EditCase {
     std::string_view value;
     std::string_view after;
 };
+
+void PrintTo(const EditCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const std::vector<EditCase> EditCases = {
     // A new file.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ struct TextCase {
     std::string_view text;
     std::optional<std::int32_t> expected;
 };
+
+void PrintTo(const TextCase& row, std::ostream* os) {
+    *os << testing::PrintToString(std::string(row.text)) << " -> " << testing::PrintToString(row.expected);
+}
 
 const std::vector<TextCase> TextCases = {
     // decimal
@@ -115,6 +120,10 @@ struct IntCase {
     std::int32_t value;
     std::string_view expected;
 };
+
+void PrintTo(const IntCase& row, std::ostream* os) {
+    *os << row.value << " -> " << row.expected;
+}
 
 const std::vector<IntCase> IntCases = {
     {0, "0"},

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct ReadCase {
     std::function<std::string(const TempDir&)> makePath;  // prepares the file, gives its path
     std::optional<std::string> expected;
 };
+
+void PrintTo(const ReadCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 const std::string OddBytes("[Setting]\r\nExitTime=5\r\n\0\xFF\xFE", 26);
 
