@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ pkg-config
+    cmake g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev libgl-dev
     libxcb1-dev libx11-dev libx11-xcb-dev
     libgtest-dev
