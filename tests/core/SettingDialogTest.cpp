@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FakeFileStore.h"
 #include "IntConv.h"
 #include "InvalidIntegerError.h"
 #include "SettingDialog.h"
@@ -40,40 +40,20 @@ public:
     int enableWrites = 0;
 };
 
-// Files in memory; a refusing store turns every replacement down.
-class MemoryFileStore final : public FileStore {
-public:
-    std::optional<std::string> read(const std::string& path) override {
-        auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    bool replace(const std::string& path, const std::string& content) override {
-        if (refuse) return false;
-        files[path] = content;
-        ++writes;
-        return true;
-    }
-
-    std::map<std::string, std::string> files;
-    bool refuse = false;
-    int writes = 0;
-};
-
 std::string QuotedError(const std::string& text) {
     return "'" + text + "' is not a valid integer value";
 }
 
 class SettingDialogTest : public ::testing::Test {
 protected:
-    // The stored line for ExitTime as the settings file writes it, or nullopt when absent.
+    // Whether the file holds the ExitTime line as the settings file writes it.
     bool FileHoldsExitTime(std::int32_t value) {
         auto content = store.read(kPath);
         return content && content->find("ExitTime=" + IntToText(value) + "\r\n") != std::string::npos;
     }
 
     FakeSettingView view;
-    MemoryFileStore store;
+    test::FakeFileStore store;
     std::int32_t exitTime = 5;
     SettingDialog dialog{view, exitTime, store, kPath};
 };
@@ -290,7 +270,7 @@ TEST_F(SettingDialogTest, ARefusedWriteKeepsTheNewValueAndTheDialogOpenUntilRetr
     exitTime = 5;
     view.checked = true;
     view.text = "9";
-    store.refuse = true;
+    store.writesAllowed = 0;
 
     try {
         dialog.OkButtonClick();
@@ -302,7 +282,7 @@ TEST_F(SettingDialogTest, ARefusedWriteKeepsTheNewValueAndTheDialogOpenUntilRetr
     EXPECT_FALSE(view.closed);
     EXPECT_EQ(store.read(kPath), std::nullopt);
 
-    store.refuse = false;
+    store.writesAllowed = -1;
     ASSERT_NO_THROW(dialog.OkButtonClick());
     EXPECT_TRUE(FileHoldsExitTime(9));
     EXPECT_TRUE(view.closed);
