@@ -51,8 +51,8 @@ bool EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows, Sweep
     if (window.title.empty()) return true;
     const std::string title = CutTitle(window.title);
     // A NUL ends the title as the window system hands it over.
-    const std::string_view visible(title.data(), title.find('\0') == std::string::npos ? title.size()
-                                                                                          : title.find('\0'));
+    const std::string_view visible(title.data(),
+                                   title.find('\0') == std::string::npos ? title.size() : title.find('\0'));
     if (visible.find(ConstDef::WindowMatchText) == std::string_view::npos) return true;
 
     // Logged before the request goes out; neither depends on whether the window really closes.

@@ -11,9 +11,13 @@ QString g_applicationTitle;
 ErrorBoxHandler g_handler;
 }  // namespace
 
-QString ApplicationTitle() { return g_applicationTitle; }
+QString ApplicationTitle() {
+    return g_applicationTitle;
+}
 
-void SetApplicationTitle(const QString& title) { g_applicationTitle = title; }
+void SetApplicationTitle(const QString& title) {
+    g_applicationTitle = title;
+}
 
 void ShowErrorBox(const QString& message) {
     if (g_handler) {
@@ -25,7 +29,9 @@ void ShowErrorBox(const QString& message) {
     box.exec();
 }
 
-void SetErrorBoxHandler(ErrorBoxHandler handler) { g_handler = std::move(handler); }
+void SetErrorBoxHandler(ErrorBoxHandler handler) {
+    g_handler = std::move(handler);
+}
 
 void RunHandler(const std::function<void()>& body) {
     try {

@@ -5,10 +5,10 @@
 namespace nixer {
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(QString::fromUtf8(DesignFontFamily),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
-                                QStringLiteral("TakaoPGothic")});
+    QFont::insertSubstitutions(
+        QString::fromUtf8(DesignFontFamily),
+        {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"), QStringLiteral("Noto Sans CJK JP"),
+         QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")});
 }
 
 QFont DesignFont(int pixelHeight, bool bold) {

@@ -1,0 +1,302 @@
+#include "NixerUnit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "AboutUnit.h"
+#include "ConstDef.h"
+#include "Countdown.h"
+#include "ErrorBox.h"
+#include "Fonts.h"
+#include "SettingUnit.h"
+#include "SettingsFile.h"
+
+namespace nixer {
+
+TNixerForm* NixerForm = nullptr;
+std::int32_t ExitTime = ConstDef::DefaultExitTime;
+std::int32_t ClosedCount = 0;
+
+namespace {
+
+QWidget* Spacer(QWidget* parent, const char* name) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFocusPolicy(Qt::NoFocus);
+    return panel;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                    QRect bounds) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setGeometry(bounds);
+    // Enter presses the focused button, as on the desktop the window was designed for.
+    button->setAutoDefault(true);
+    return button;
+}
+
+}  // namespace
+
+TNixerForm::TNixerForm(NixerServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
+    NixerForm = this;
+    createComponents();
+    RunHandler([this] { FormCreate(); });
+}
+
+TNixerForm::~TNixerForm() {
+    if (NixerForm == this) NixerForm = nullptr;
+}
+
+void TNixerForm::createComponents() {
+    setObjectName(QStringLiteral("NixerForm"));
+    setWindowTitle(QStringLiteral("Nixer"));
+    setFont(DesignFont());
+    // Stored geometry is applied as it stands, however small.
+    setMinimumSize(1, 1);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    IEMemo = new QPlainTextEdit(client);
+    IEMemo->setObjectName(QStringLiteral("IEMemo"));
+    IEMemo->setReadOnly(true);
+    IEMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    IEMemo->setFocusPolicy(Qt::StrongFocus);
+    IEMemo->setTabChangesFocus(true);
+    IEMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    IEMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    IEMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    IEMemo->setToolTip(QStringLiteral("閉じたInternet Explorerの一覧。"));
+    IEMemo->setMinimumSize(0, 0);
+    IEMemo->installEventFilter(this);
+
+    TopPanel = Spacer(client, "TopPanel");
+    TopPanel->setFixedHeight(6);
+    LeftPanel = Spacer(client, "LeftPanel");
+    LeftPanel->setFixedWidth(4);
+    RightPanel = Spacer(client, "RightPanel");
+    RightPanel->setFixedWidth(77);
+
+    AboutButton = Button(RightPanel, "AboutButton", QStringLiteral("&About..."),
+                         QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), QRect(6, 68, 68, 25));
+    ExitButton =
+        Button(RightPanel, "ExitButton", QStringLiteral("E&xit"),
+               QStringLiteral("終了。設定した時間を経過すると、自動的に終了します。"), QRect(5, 100, 68, 25));
+    ExitButton->setDefault(true);
+
+    ExitTimer = new QTimer(this);
+    ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
+    ExitTimer->setInterval(ConstDef::DesignTimerIntervalMs);
+
+    NixerButton = Button(RightPanel, "NixerButton", QStringLiteral("&Nixer"),
+                         QStringLiteral("再度、Internet Explorerを全て閉じる。"), QRect(5, 4, 68, 25));
+    SettingButton = Button(RightPanel, "SettingButton", QStringLiteral("&Setting..."),
+                           QStringLiteral("環境設定"), QRect(6, 36, 68, 25));
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(19);
+    StatusBar->setSizeGripEnabled(true);
+    // One permanent text, which passing tooltips and menus never clear.
+    m_statusText = new QLabel(StatusBar);
+    m_statusText->setObjectName(QStringLiteral("StatusText"));
+    StatusBar->addWidget(m_statusText, 1);
+    setStatusBar(StatusBar);
+
+    BottomPanel = Spacer(client, "BottomPanel");
+    BottomPanel->setFixedHeight(4);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(LeftPanel);
+    middle->addWidget(IEMemo, 1);
+    middle->addWidget(RightPanel);
+
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(TopPanel);
+    column->addLayout(middle, 1);
+    column->addWidget(BottomPanel);
+
+    setTabOrder(IEMemo, NixerButton);
+    setTabOrder(NixerButton, SettingButton);
+    setTabOrder(SettingButton, AboutButton);
+    setTabOrder(AboutButton, ExitButton);
+
+    connect(NixerButton, &QPushButton::clicked, this, [this] { RunHandler([this] { NixerButtonClick(); }); });
+    connect(SettingButton, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { SettingButtonClick(); }); });
+    connect(AboutButton, &QPushButton::clicked, this, [this] { RunHandler([this] { AboutButtonClick(); }); });
+    connect(ExitButton, &QPushButton::clicked, this, [this] { RunHandler([this] { ExitButtonClick(); }); });
+    connect(ExitTimer, &QTimer::timeout, this, [this] { RunHandler([this] { ExitTimerTimer(); }); });
+
+    m_outer = QRect(ConstDef::DesignLeft, ConstDef::DesignTop, ConstDef::DesignWidth, ConstDef::DesignHeight);
+    applyOuterGeometry();
+}
+
+void TNixerForm::FormCreate() {
+    const QString caption = QString::fromUtf8(ConstDef::MainCaption.data(), ConstDef::MainCaption.size());
+    setWindowTitle(caption);
+    SetApplicationTitle(caption);
+
+    {
+        SettingsFile ini(m_services.files, m_services.settingsPath);
+        const std::string section(ConstDef::SettingSection);
+        ExitTime = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
+        // Each value is applied before the next is read, so every default is the window's own.
+        m_outer.moveTop(ini.ReadInteger(section, ConstDef::TopKey, m_outer.top()));
+        applyOuterGeometry();
+        m_outer.moveLeft(ini.ReadInteger(section, ConstDef::LeftKey, m_outer.left()));
+        applyOuterGeometry();
+        m_outer.setWidth(ini.ReadInteger(section, ConstDef::WidthKey, m_outer.width()));
+        applyOuterGeometry();
+        m_outer.setHeight(ini.ReadInteger(section, ConstDef::HeightKey, m_outer.height()));
+        applyOuterGeometry();
+    }
+
+    const CountdownPlan plan = PlanCountdown(ExitTime, m_services.keys);
+    ExitTimer->setInterval(plan.intervalMs);
+    if (plan.enabled) ExitTimer->start();
+}
+
+void TNixerForm::FormShow() {
+    NixerButtonClick();
+    ExitButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TNixerForm::FormClose() {
+    SettingsFile ini(m_services.files, m_services.settingsPath);
+    const std::string section(ConstDef::SettingSection);
+    const QRect outer = outerGeometry();
+    ini.WriteInteger(section, ConstDef::ExitTimeKey, ExitTime);
+    ini.WriteInteger(section, ConstDef::TopKey, outer.top());
+    ini.WriteInteger(section, ConstDef::LeftKey, outer.left());
+    ini.WriteInteger(section, ConstDef::WidthKey, outer.width());
+    ini.WriteInteger(section, ConstDef::HeightKey, outer.height());
+}
+
+void TNixerForm::NixerButtonClick() {
+    SweepBrowserWindows(m_services.windows, *this, ClosedCount);
+}
+
+void TNixerForm::SettingButtonClick() {
+    if (SettingForm) SettingForm->exec();
+}
+
+void TNixerForm::AboutButtonClick() {
+    if (AboutForm) AboutForm->exec();
+}
+
+void TNixerForm::ExitButtonClick() {
+    close();
+}
+
+void TNixerForm::ExitTimerTimer() {
+    close();
+}
+
+void TNixerForm::appendLogLine(const std::string& line) {
+    IEMemo->appendPlainText(QString::fromStdString(line));
+}
+
+void TNixerForm::setStatusText(const std::string& text) {
+    m_statusText->setText(QString::fromStdString(text));
+}
+
+QString TNixerForm::statusText() const {
+    return m_statusText->text();
+}
+
+void TNixerForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle(); window && !m_watchingExpose) {
+        window->installEventFilter(this);
+        m_watchingExpose = true;
+    }
+    if (!m_shown && !isMinimized()) {
+        m_shown = true;
+        RunHandler([this] { FormShow(); });
+    }
+}
+
+void TNixerForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Started minimized, the window first shows itself when the user restores it.
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized() && !m_shown) {
+        m_shown = true;
+        RunHandler([this] { FormShow(); });
+    }
+}
+
+void TNixerForm::closeEvent(QCloseEvent* event) {
+    // The countdown must not close the window again while an error box of this close is up.
+    ExitTimer->stop();
+    if (!m_sessionEnding) RunHandler([this] { FormClose(); });
+    // A dialog still open is dismissed unconfirmed; its edits are lost.
+    for (QDialog* dialog : {static_cast<QDialog*>(SettingForm), static_cast<QDialog*>(AboutForm)}) {
+        if (dialog && dialog->isVisible()) dialog->reject();
+    }
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TNixerForm::keyPressEvent(QKeyEvent* event) {
+    // Enter reaches the default button whenever no other button has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ExitButton->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == IEMemo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // The log takes Enter for itself, so it never reaches the default button.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        // Only now does the window manager's frame exist to measure.
+        applyOuterGeometry();
+        windowHandle()->removeEventFilter(this);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QRect TNixerForm::outerGeometry() const {
+    return isVisible() ? frameGeometry() : m_outer;
+}
+
+void TNixerForm::applyOuterGeometry() {
+    QMargins frame;
+    if (isVisible()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    // move() places the outer frame; resize() sizes the client area inside it.
+    move(m_outer.topLeft());
+    resize(std::max(1, m_outer.width() - frame.left() - frame.right()),
+           std::max(1, m_outer.height() - frame.top() - frame.bottom()));
+}
+
+void TNixerForm::endSession() {
+    m_sessionEnding = true;
+}
+
+}  // namespace nixer

@@ -6,6 +6,7 @@
 #include "BrowserSweep.h"
 #include "NixerServices.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -44,6 +45,10 @@ public:
     QPushButton* SettingButton = nullptr;
 
     NixerServices& services() const { return m_services; }
+    // The status bar's single text.
+    QString statusText() const;
+    // The desktop session is ending: the program ends without saving its settings.
+    void endSession();
 
 public slots:
     void ExitButtonClick();
@@ -69,15 +74,14 @@ private:
     void createComponents();
     // The outer frame (title bar and borders included), as Nixer.ini stores it.
     QRect outerGeometry() const;
-    void setOuterTop(int top);
-    void setOuterLeft(int left);
-    void setOuterWidth(int width);
-    void setOuterHeight(int height);
-    void applyOuterSize();
+    void applyOuterGeometry();
 
     NixerServices& m_services;
-    QSize m_outerSize;      // the outer size asked for; the frame's margins are known only once shown
-    bool m_shown = false;   // FormShow runs at the first showing that is not minimized
+    QLabel* m_statusText = nullptr;
+    QRect m_outer;         // the outer frame asked for; the frame's margins are known only once shown
+    bool m_shown = false;  // FormShow runs at the first showing that is not minimized
+    bool m_watchingExpose = false;
+    bool m_sessionEnding = false;
 };
 
 }  // namespace nixer

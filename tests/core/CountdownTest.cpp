@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "Countdown.h"
+
+namespace nixer {
+namespace {
+
+class ScriptedKeys final : public KeyState {
+public:
+    ScriptedKeys(bool shift, bool control) : m_shift(shift), m_control(control) {}
+    bool shiftHeld() override {
+        asked.push_back('S');
+        return m_shift;
+    }
+    bool controlHeld() override {
+        asked.push_back('C');
+        return m_control;
+    }
+    std::vector<char> asked;
+
+private:
+    bool m_shift;
+    bool m_control;
+};
+
+struct CountdownCase {
+    std::int32_t exitTime;
+    bool shift;
+    bool control;
+    bool enabled;
+    std::int32_t intervalMs;
+};
+
+class CountdownRule : public ::testing::TestWithParam<CountdownCase> {};
+
+TEST_P(CountdownRule, ArmsOnlyForAPositiveDelayWithNoModifierHeld) {
+    const CountdownCase& c = GetParam();
+    ScriptedKeys keys(c.shift, c.control);
+    const CountdownPlan plan = PlanCountdown(c.exitTime, keys);
+    EXPECT_EQ(plan.enabled, c.enabled);
+    EXPECT_EQ(plan.intervalMs, c.intervalMs);
+}
+
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, CountdownRule,
+    ::testing::Values(CountdownCase{5, false, false, true, 5000}, CountdownCase{1, false, false, true, 1000},
+                      CountdownCase{60, false, false, true, 60000},
+                      CountdownCase{2147483, false, false, true, 2147483000},
+                      // Past 32-bit milliseconds: the longest interval, not a wrapped one.
+                      CountdownCase{2147484, false, false, true, Max},
+                      CountdownCase{Max, false, false, true, Max}, CountdownCase{0, false, false, false, 0},
+                      CountdownCase{-3, false, false, false, 0}, CountdownCase{Min, false, false, false, 0},
+                      // Either key held leaves the timer as designed: off, 5000.
+                      CountdownCase{5, true, false, false, 5000}, CountdownCase{5, false, true, false, 5000},
+                      CountdownCase{30, true, true, false, 5000},
+                      CountdownCase{0, true, false, false, 5000}));
+
+TEST(CountdownRule, AsksShiftFirstAndControlOnlyWhenShiftIsUp) {
+    ScriptedKeys shiftDown(true, true);
+    PlanCountdown(5, shiftDown);
+    EXPECT_EQ(shiftDown.asked, std::vector<char>{'S'});
+
+    ScriptedKeys noneDown(false, false);
+    PlanCountdown(5, noneDown);
+    EXPECT_EQ(noneDown.asked, (std::vector<char>{'S', 'C'}));
+}
+
+}  // namespace
+}  // namespace nixer
