@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSessionManager>
 
 #include "AboutUnit.h"
 #include "DesktopAdapters.h"
@@ -25,6 +26,12 @@ int main(int argc, char* argv[]) {
     nixer::TNixerForm nixerForm(services);
     nixer::TAboutForm aboutForm(services, &nixerForm);
     nixer::TSettingForm settingForm(services, &nixerForm);
+
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging off ends Nixer without the main window's close path, so nothing is saved then.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &nixerForm,
+                     [&nixerForm](QSessionManager&) { nixerForm.endSession(); });
+#endif
 
     nixerForm.show();
     return app.exec();

@@ -250,8 +250,8 @@ void TNixerForm::closeEvent(QCloseEvent* event) {
     for (QDialog* dialog : {static_cast<QDialog*>(SettingForm), static_cast<QDialog*>(AboutForm)}) {
         if (dialog && dialog->isVisible()) dialog->reject();
     }
+    // Accepting lets the application end with its last window.
     event->accept();
-    QCoreApplication::exit(0);
 }
 
 void TNixerForm::keyPressEvent(QKeyEvent* event) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "FileStore.h"
+
+namespace nixer::test {
+
+// Files in memory; can be told to refuse writes after a number of them have succeeded.
+class FakeFileStore final : public FileStore {
+public:
+    std::map<std::string, std::string> files;
+    int writesAllowed = -1;  // negative: no limit
+    int reads = 0;
+    int writes = 0;
+
+    std::optional<std::string> read(const std::string& path) override {
+        ++reads;
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+
+    bool replace(const std::string& path, const std::string& content) override {
+        if (writesAllowed == 0) return false;
+        if (writesAllowed > 0) --writesAllowed;
+        ++writes;
+        files[path] = content;
+        return true;
+    }
+};
+
+}  // namespace nixer::test

@@ -1,0 +1,285 @@
+#include "NixerUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ErrorBox.h"
+#include "FakeFileStore.h"
+#include "Fakes.h"
+
+namespace nixer {
+namespace {
+
+const std::string IniPath = "/opt/nixer/Nixer.ini";
+
+struct ErrorBoxSeen {
+    QString title;
+    QString message;
+};
+
+// One main window over fake outside systems; error boxes are answered by the fixture.
+class MainWindowTest : public ::testing::Test {
+protected:
+    test::RecordingWindowSystem windows;
+    test::FixedKeyState keys;
+    test::FakeFileStore files;
+    test::RecordingOpener opener;
+    NixerServices services{windows, keys, files, opener, IniPath};
+    std::vector<ErrorBoxSeen> errorBoxes;
+
+    void SetUp() override {
+        ExitTime = 5;
+        ClosedCount = 0;
+        SetErrorBoxHandler([this](const QString& title, const QString& message) {
+            errorBoxes.push_back({title, message});
+        });
+    }
+    void TearDown() override { SetErrorBoxHandler({}); }
+
+    std::unique_ptr<TNixerForm> create() { return std::make_unique<TNixerForm>(services); }
+
+    std::unique_ptr<TNixerForm> createAndShow() {
+        auto form = create();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
+    }
+
+    QStringList logLines(const TNixerForm& form) const {
+        const QString text = form.IEMemo->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
+    auto form = create();
+
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Nixer Version 1.20"));
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Nixer Version 1.20"));
+    struct ButtonCase {
+        QPushButton* button;
+        const char* caption;
+        const char* hint;
+        QRect bounds;
+    };
+    const ButtonCase buttons[] = {
+        {form->NixerButton, "&Nixer", "再度、Internet Explorerを全て閉じる。", {5, 4, 68, 25}},
+        {form->SettingButton, "&Setting...", "環境設定", {6, 36, 68, 25}},
+        {form->AboutButton, "&About...", "ﾊﾞｰｼﾞｮﾝ情報", {6, 68, 68, 25}},
+        {form->ExitButton, "E&xit", "終了。設定した時間を経過すると、自動的に終了します。", {5, 100, 68, 25}},
+    };
+    for (const ButtonCase& b : buttons) {
+        SCOPED_TRACE(b.caption);
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+        EXPECT_EQ(b.button->geometry(), b.bounds);
+        EXPECT_EQ(b.button->parentWidget(), form->RightPanel);
+    }
+    EXPECT_TRUE(form->ExitButton->isDefault());
+    EXPECT_EQ(form->IEMemo->toolTip(), QStringLiteral("閉じたInternet Explorerの一覧。"));
+    EXPECT_TRUE(form->IEMemo->isReadOnly());
+    EXPECT_EQ(form->IEMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(form->IEMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(form->toolTip().isEmpty());
+    EXPECT_TRUE(form->statusText().isEmpty());
+    EXPECT_EQ(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(form->font().pixelSize(), 12);
+}
+
+TEST_F(MainWindowTest, KeyboardOrderRunsFromTheLogThroughTheButtons) {
+    auto form = create();
+    const QWidget* expected[] = {form->IEMemo, form->NixerButton, form->SettingButton, form->AboutButton,
+                                 form->ExitButton};
+    QWidget* w = form->IEMemo;
+    for (const QWidget* next : expected) {
+        while (w->focusPolicy() == Qt::NoFocus || !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+        EXPECT_EQ(w, next) << w->objectName().toStdString();
+        w = w->nextInFocusChain();
+    }
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsOpensAtTheDesignedBoundsAndFillsTheLayout) {
+    auto form = createAndShow();
+
+    // The offscreen platform draws no frame, so outer and client bounds coincide.
+    EXPECT_EQ(form->frameGeometry(), QRect(214, 171, 359, 188));
+    const QRect client = form->centralWidget()->geometry();
+    EXPECT_EQ(form->IEMemo->geometry(), QRect(4, 6, client.width() - 4 - 77, client.height() - 6 - 4));
+    EXPECT_EQ(form->RightPanel->width(), 77);
+    EXPECT_EQ(form->StatusBar->height(), 19);
+    EXPECT_EQ(client.height() + 19, 188);
+
+    form->resize(600, 400);
+    QTest::qWait(0);
+    EXPECT_EQ(form->IEMemo->width(), form->centralWidget()->width() - 81);
+    EXPECT_EQ(form->NixerButton->geometry(), QRect(5, 4, 68, 25));
+    EXPECT_EQ(form->RightPanel->geometry().right(), form->centralWidget()->width() - 1);
+}
+
+TEST_F(MainWindowTest, ShowingSweepsOnceAndPutsTheFocusOnExit) {
+    windows.windows = {{1, "Start - Microsoft Internet Explorer"}, {2, "Terminal"}, {3, "Microsoft Internet Explorer"}};
+    auto form = create();
+    EXPECT_TRUE(windows.closed.empty()) << "creating the window must not sweep";
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    EXPECT_EQ(windows.closed, (std::vector<WindowId>{1, 3}));
+    EXPECT_EQ(logLines(*form), (QStringList{"Start - Microsoft Internet Explorer : Close.",
+                                            "Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(form->statusText(), QStringLiteral("2 Closed."));
+    EXPECT_EQ(ClosedCount, 2);
+    EXPECT_EQ(form->focusWidget(), form->ExitButton);
+
+    form->hide();
+    form->show();
+    EXPECT_EQ(windows.closed.size(), 2u) << "only the first showing sweeps";
+}
+
+TEST_F(MainWindowTest, NixerButtonSweepsAgainBelowTheEarlierLines) {
+    windows.windows = {{1, "A Microsoft Internet Explorer"}, {2, "B Microsoft Internet Explorer"}};
+    auto form = createAndShow();
+
+    windows.windows = {{2, "B Microsoft Internet Explorer"}};
+    QTest::mouseClick(form->NixerButton, Qt::LeftButton);
+
+    EXPECT_EQ(logLines(*form),
+              (QStringList{"A Microsoft Internet Explorer : Close.", "B Microsoft Internet Explorer : Close.",
+                           "B Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(form->statusText(), QStringLiteral("1 Closed."));
+    EXPECT_EQ(ClosedCount, 1);
+
+    windows.windows.clear();
+    QTest::mouseClick(form->NixerButton, Qt::LeftButton);
+    EXPECT_EQ(form->statusText(), QStringLiteral("Internet Explorer Not Found."));
+    EXPECT_EQ(ClosedCount, 0);
+    EXPECT_EQ(logLines(*form).size(), 3);
+}
+
+TEST_F(MainWindowTest, ClosingWithoutASettingsFileWritesTheSixLines) {
+    auto form = createAndShow();
+    EXPECT_EQ(files.writes, 0) << "nothing is written at start";
+
+    QTest::mouseClick(form->ExitButton, Qt::LeftButton);
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(files.files[IniPath],
+              "[Setting]\r\nExitTime=5\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
+}
+
+TEST_F(MainWindowTest, StoredGeometryIsAppliedUncheckedAndWrittenBack) {
+    files.files[IniPath] = "[Setting]\r\nExitTime=-3\r\nTop=-5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n";
+    auto form = createAndShow();
+
+    EXPECT_EQ(ExitTime, -3);
+    EXPECT_EQ(form->frameGeometry(), QRect(3000, -5000, 520, 240));
+
+    form->close();
+    EXPECT_EQ(files.files[IniPath],
+              "[Setting]\r\nExitTime=-3\r\nTop=-5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n");
+}
+
+TEST_F(MainWindowTest, AFileWithOnlyTheDelayKeepsTheDesignedBoundsAndGainsTheGeometryBehindIt) {
+    files.files[IniPath] = "[Other]\nkey=value\n[Setting]\nExitTime=7\n";
+    auto form = createAndShow();
+    EXPECT_EQ(ExitTime, 7);
+    EXPECT_EQ(form->frameGeometry(), QRect(214, 171, 359, 188));
+    form->close();
+    const std::string& text = files.files[IniPath];
+    EXPECT_EQ(text.rfind("[Other]\nkey=value\n[Setting]\nExitTime=7", 0), 0u) << text;
+    EXPECT_LT(text.find("ExitTime=7"), text.find("Top=171"));
+    EXPECT_LT(text.find("Top=171"), text.find("Left=214"));
+    EXPECT_LT(text.find("Left=214"), text.find("Width=359"));
+    EXPECT_LT(text.find("Width=359"), text.find("Height=188"));
+}
+
+struct AutoExitCase {
+    const char* exitTime;  // as stored; nullptr: no file
+    bool shift;
+    bool control;
+    bool armed;
+    int intervalMs;
+};
+
+class AutoExitTest : public MainWindowTest, public ::testing::WithParamInterface<AutoExitCase> {};
+
+TEST_P(AutoExitTest, IsArmedAtCreationOnlyForAPositiveDelayAndNoModifierHeld) {
+    const AutoExitCase& c = GetParam();
+    if (c.exitTime) files.files[IniPath] = std::string("[Setting]\r\nExitTime=") + c.exitTime + "\r\n";
+    keys.shift = c.shift;
+    keys.control = c.control;
+
+    auto form = create();
+
+    EXPECT_EQ(form->ExitTimer->isActive(), c.armed);
+    EXPECT_EQ(form->ExitTimer->interval(), c.intervalMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, AutoExitTest,
+                         ::testing::Values(AutoExitCase{nullptr, false, false, true, 5000},
+                                           AutoExitCase{"12", false, false, true, 12000},
+                                           AutoExitCase{"0", false, false, false, 0},
+                                           AutoExitCase{"-4", false, false, false, 0},
+                                           AutoExitCase{"9999999", false, false, true, 2147483647},
+                                           AutoExitCase{"12", true, false, false, 5000},
+                                           AutoExitCase{"12", false, true, false, 5000}));
+
+TEST_F(MainWindowTest, HeldShiftLeavesTheDelayAsStoredForTheNextStart) {
+    files.files[IniPath] = "[Setting]\r\nExitTime=12\r\n";
+    keys.shift = true;
+    auto form = createAndShow();
+    form->close();
+    EXPECT_NE(files.files[IniPath].find("ExitTime=12\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheCountdownClosesTheWindowAndSavesTheSettings) {
+    files.files[IniPath] = "[Setting]\r\nExitTime=1\r\n";
+    auto form = createAndShow();
+    ASSERT_TRUE(form->ExitTimer->isActive());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
+    EXPECT_NE(files.files[IniPath].find("Height=188"), std::string::npos);
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST_F(MainWindowTest, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
+    files.writesAllowed = 2;  // ExitTime and Top go through, Left is refused
+    auto form = createAndShow();
+
+    form->close();
+
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+    EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(IniPath))) << errorBoxes[0].message.toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=5\r\nTop=171\r\n");
+}
+
+TEST_F(MainWindowTest, EnterClosesFromTheFocusedExitButtonButNotFromTheLog) {
+    auto form = createAndShow();
+    form->activateWindow();
+
+    form->IEMemo->setFocus();
+    QTest::keyClick(form->IEMemo, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+
+    form->NixerButton->setFocus();
+    QTest::keyClick(form->NixerButton, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible()) << "Enter on the Nixer button sweeps, it does not exit";
+    EXPECT_EQ(form->statusText(), QStringLiteral("Internet Explorer Not Found."));
+
+    form->ExitButton->setFocus();
+    QTest::keyClick(form->ExitButton, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace nixer
