@@ -41,6 +41,10 @@ TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
     RunHandler([this] { FormCreate(); });
 }
 
+TAboutForm::~TAboutForm() {
+    if (AboutForm == this) AboutForm = nullptr;
+}
+
 void TAboutForm::createComponents() {
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     setFont(DesignFont());

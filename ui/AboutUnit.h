@@ -23,6 +23,7 @@ public:
     static constexpr int ModalResultCancel = 2;
 
     explicit TAboutForm(NixerServices& services, QWidget* parent = nullptr);
+    ~TAboutForm() override;
 
     // Components, named as the rest of the program knows them.
     QFrame* Panel1 = nullptr;

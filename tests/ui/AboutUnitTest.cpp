@@ -1,5 +1,3 @@
-#include "AboutUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "AboutUnit.h"
 #include "BuildTexts.h"
 #include "ErrorBox.h"
 #include "FakeFileStore.h"
@@ -57,7 +56,9 @@ protected:
     }
 };
 
-QFont::Weight WeightOf(const QLabel* label) { return static_cast<QFont::Weight>(label->font().weight()); }
+QFont::Weight WeightOf(const QLabel* label) {
+    return static_cast<QFont::Weight>(label->font().weight());
+}
 
 TEST_F(AboutFormTest, ConstructionMakesItTheProgramWideInstance) {
     TAboutForm form(services);
@@ -158,8 +159,8 @@ TEST_F(AboutFormTest, FontsAreAsDesigned) {
         bool bold;
     };
     const Row rows[] = {
-        {form.ProductName, 21, true},      {form.Version, 13, false},   {form.Copyright, 12, false},
-        {form.AboutLabel, 12, false},      {form.MailLabel, 12, false}, {form.URLAddressLabel, 12, false},
+        {form.ProductName, 21, true},       {form.Version, 13, false},   {form.Copyright, 12, false},
+        {form.AboutLabel, 12, false},       {form.MailLabel, 12, false}, {form.URLAddressLabel, 12, false},
         {form.MailAddressLabel, 12, false},
     };
     for (const Row& row : rows) {
@@ -394,7 +395,8 @@ TEST_F(AboutFormTest, LinksOpenTheTextTheyShow) {
     QTest::mouseClick(form.MailAddressLabel, Qt::LeftButton);
     ASSERT_EQ(opener.opened.size(), 2u);
     EXPECT_EQ(QString::fromStdString(opener.opened[0]), form.URLAddressLabel->text());
-    EXPECT_EQ(QString::fromStdString(opener.opened[1]), QStringLiteral("mailto:") + form.MailAddressLabel->text());
+    EXPECT_EQ(QString::fromStdString(opener.opened[1]),
+              QStringLiteral("mailto:") + form.MailAddressLabel->text());
     form.close();
 }
 
