@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "AppIcon.h"
@@ -172,9 +173,10 @@ void TAboutForm::showEvent(QShowEvent* event) {
 void TAboutForm::centreOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    // This window's frame is known only once it is mapped; the main window has the same decorations.
-    QMargins frame;
-    if (NixerForm && NixerForm->isVisible()) {
+    // Centred by the outer size. Some window systems tell the frame only once the window is mapped;
+    // then the main window's frame, drawn by the same window manager, stands in for it.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && NixerForm && NixerForm->isVisible()) {
         const QRect outer = NixerForm->frameGeometry();
         const QRect inner = NixerForm->geometry();
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),

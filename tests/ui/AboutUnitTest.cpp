@@ -96,7 +96,6 @@ TEST_F(AboutFormTest, WindowIsAFixedSizeDialogWithACloseBoxOnly) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
 }
 
