@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 
 #include "AboutUnit.h"
@@ -233,7 +235,10 @@ TEST_P(ClosingKeyTest, KeyOnTheOkButtonEndsTheDialogWithResultOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnterEscSpace, ClosingKeyTest,
-                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space));
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                             return QKeySequence(info.param).toString().toStdString();
+                         });
 
 TEST_F(AboutFormTest, ClickingOkEndsTheDialogWithResultOne) {
     TAboutForm form(services);
@@ -365,6 +370,10 @@ struct LinkRow {
     QLabel* TAboutForm::*label;
     std::string expected;
 };
+
+void PrintTo(const LinkRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LinkClickTest : public AboutFormTest, public ::testing::WithParamInterface<LinkRow> {};
 
