@@ -32,6 +32,15 @@ QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The design's widths fit its own font; a substitute font may set a caption wider. Such a label
+// grows about its centre so the caption is not clipped at both ends.
+void FitCentredText(QLabel* label) {
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    const int extra = textWidth - label->width();
+    if (extra <= 0) return;
+    label->setGeometry(label->x() - (extra + 1) / 2, label->y(), textWidth, label->height());
+}
+
 }  // namespace
 
 TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
@@ -40,6 +49,7 @@ TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
     AboutForm = this;
     createComponents();
     RunHandler([this] { FormCreate(); });
+    for (QLabel* label : {ProductName, Version, Copyright, AboutLabel}) FitCentredText(label);
 }
 
 TAboutForm::~TAboutForm() {
@@ -175,7 +185,8 @@ void TAboutForm::centreOnScreen() {
     if (!screen) return;
     // Centred by the outer size. Some window systems tell the frame only once the window is mapped;
     // then the main window's frame, drawn by the same window manager, stands in for it.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins ownFrame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QMargins frame = ownFrame;
     if (frame.isNull() && NixerForm && NixerForm->isVisible()) {
         const QRect outer = NixerForm->frameGeometry();
         const QRect inner = NixerForm->geometry();
@@ -186,7 +197,12 @@ void TAboutForm::centreOnScreen() {
     const QRect area = screen->geometry();
     const int left = std::max(area.left(), area.left() + (area.width() - outerSize.width()) / 2);
     const int top = std::max(area.top(), area.top() + (area.height() - outerSize.height()) / 2);
-    move(left, top);
+    // Until the window system knows this window's frame, a move places the client area.
+    if (ownFrame.isNull()) {
+        move(left + frame.left(), top + frame.top());
+    } else {
+        move(left, top);
+    }
     m_placed = true;
 }
 

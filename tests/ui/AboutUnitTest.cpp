@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -112,15 +114,39 @@ TEST_F(AboutFormTest, ControlsStandWhereDesigned) {
         {form.Panel1, &form, {8, 8, 257, 145}},
         {form.OKButton, &form, {105, 162, 64, 25}},
         {form.ProgramIcon, form.Panel1, {36, 14, 33, 33}},
-        {form.ProductName, form.Panel1, {84, 20, 73, 20}},
-        {form.Version, form.Panel1, {158, 27, 73, 13}},
-        {form.Copyright, form.Panel1, {8, 58, 241, 12}},
-        {form.AboutLabel, form.Panel1, {16, 80, 225, 12}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.control->objectName().toStdString());
         EXPECT_EQ(row.control->parentWidget(), row.parent);
         EXPECT_EQ(row.control->geometry(), row.bounds);
+    }
+}
+
+// A centred caption keeps the designed box unless the font in use sets it wider; then the box
+// grows about the same centre to the caption's width.
+TEST_F(AboutFormTest, CentredLabelsStandWhereDesigned) {
+    TAboutForm form(services);
+    struct Row {
+        QLabel* label;
+        QRect designed;
+    };
+    const Row rows[] = {
+        {form.ProductName, {84, 20, 73, 20}},
+        {form.Version, {158, 27, 73, 13}},
+        {form.Copyright, {8, 58, 241, 12}},
+        {form.AboutLabel, {16, 80, 225, 12}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label->objectName().toStdString());
+        const int textWidth = row.label->fontMetrics().horizontalAdvance(row.label->text());
+        const QRect bounds = row.label->geometry();
+        EXPECT_EQ(row.label->parentWidget(), form.Panel1);
+        EXPECT_EQ(row.label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        EXPECT_EQ(bounds.top(), row.designed.top());
+        EXPECT_EQ(bounds.height(), row.designed.height());
+        EXPECT_EQ(bounds.width(), std::max(row.designed.width(), textWidth));
+        EXPECT_LE(
+            std::abs(2 * bounds.left() + bounds.width() - 2 * row.designed.left() - row.designed.width()), 1);
     }
 }
 
