@@ -1,0 +1,37 @@
+#include "SettingsFile.h"
+
+#include <utility>
+
+#include "ConstDef.h"
+#include "ExecutableLocation.h"
+#include "IniText.h"
+#include "IntConv.h"
+
+namespace nixer {
+
+SettingsWriteError::SettingsWriteError(const std::string& path) : NixerError("Unable to write to " + path) {}
+
+std::string SettingsFilePath(ExecutableLocation& location) {
+    return location.directory() + std::string(ConstDef::SettingsFileName);
+}
+
+SettingsFile::SettingsFile(FileStore& store, std::string path) : m_store(store), m_path(std::move(path)) {}
+
+const std::string& SettingsFile::text() {
+    // A missing or unreadable file reads as empty, so every setting takes its default.
+    if (!m_text) m_text = m_store.read(m_path).value_or(std::string());
+    return *m_text;
+}
+
+std::int32_t SettingsFile::ReadInteger(std::string_view section, std::string_view key,
+                                       std::int32_t defaultValue) {
+    return IniValueToInt(IniReadValue(text(), section, key), defaultValue);
+}
+
+void SettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    std::string updated = IniWriteValue(text(), section, key, IntToText(value));
+    if (!m_store.replace(m_path, updated)) throw SettingsWriteError(m_path);
+    m_text = std::move(updated);
+}
+
+}  // namespace nixer

@@ -36,6 +36,9 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
+    // The file's text, read from the store on first use.
+    const std::string& text();
+
     FileStore& m_store;
     std::string m_path;
     std::optional<std::string> m_text;  // the file as last read or written through this use

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ struct MatchCase {
     std::string title;
     bool matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.title);
+}
 
 class TitleMatch : public ::testing::TestWithParam<MatchCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "Countdown.h"
@@ -33,6 +34,10 @@ struct CountdownCase {
     bool enabled;
     std::int32_t intervalMs;
 };
+
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << c.exitTime << (c.shift ? " shift" : "") << (c.control ? " ctrl" : "");
+}
 
 class CountdownRule : public ::testing::TestWithParam<CountdownCase> {};
 

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "IniText.h"
+
+namespace nixer {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::int32_t Default = 5;
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(NIXER_FIXTURES) + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing fixture " << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::int32_t ReadExitTime(std::string_view fileText) {
+    return IniValueToInt(IniReadValue(fileText, "Setting", "ExitTime"), Default);
+}
+
+// --- The value as stored on the ExitTime line, read as an integer ----------------------------
+
+struct StoredCase {
+    std::string_view stored;
+    std::int32_t expected;
+};
+
+void PrintTo(const StoredCase& row, std::ostream* os) {
+    *os << testing::PrintToString(std::string(row.stored)) << " -> " << row.expected;
+}
+
+const std::vector<StoredCase> StoredCases = {
+    {"0x1E", 30},
+    {"0X1e", 30},
+    {"$1E", 30},
+    {"$1e", 30},
+    {"0x", Default},
+    {"0X", Default},
+    {"x1E", Default},
+    {"-0x1E", Default},
+    {"+0x1E", Default},
+    {"0x1G", Default},
+    {"0x-1", Default},
+    {"00x1E", Default},
+    {"$", Default},
+    {"-$1E", Default},
+    {"0x1", 1},
+    {"0x0", 0},
+    {"0", 0},
+    {"+7", 7},
+    {"007", 7},
+    {"-3", -3},
+    {"7 seconds", Default},
+    {"7.5", Default},
+    {"1e3", Default},
+    {"\"7 \"", Default},
+    {"' 7'", 7},
+    {"' 0x1E'", Default},
+    {"\"0x1E\"", 30},
+    {"'7'", 7},
+    {"\"7\"", 7},
+    {"'7\"", Default},
+    {"\"7", Default},
+    {"''7''", Default},
+    {"\"'7'\"", Default},
+    {"", Default},
+    {"''", Default},
+    {"\"\"", Default},
+    {"2147483647", 2147483647},
+    {"-2147483647", -2147483647},
+    {"2147483648", Default},
+    {"-2147483648", Int32Min},
+    {"-2147483649", Default},
+    {"$FFFFFFFF", -1},
+    {"0xFFFFFFFF", -1},
+    {"$80000000", Int32Min},
+    {"$100000000", Default},
+    {"0x100000000", Default},
+    {"   7   ", 7},
+    {"\t7\t", 7},
+    {"7 ; comment", Default},
+};
+
+class StoredValueTest : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredValueTest, ReadsAsIntegerOrDefault) {
+    const StoredCase& row = GetParam();
+    const std::string file = "[Setting]\r\nExitTime=" + std::string(row.stored) + "\r\n";
+    EXPECT_EQ(ReadExitTime(file), row.expected) << "stored: " << row.stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredValueTest, testing::ValuesIn(StoredCases));
+
+// --- Finding the value text in a file ----------------------------------------------------
+
+struct LookupCase {
+    std::string_view file;
+    std::string_view section;
+    std::string_view key;
+    std::string_view expected;
+};
+
+void PrintTo(const LookupCase& row, std::ostream* os) {
+    *os << testing::PrintToString(std::string(row.file)) << " [" << row.section << "] " << row.key;
+}
+
+const std::vector<LookupCase> LookupCases = {
+    {"[Setting]\r\nExitTime=7\r\n", "Setting", "ExitTime", "7"},
+    {"[SETTING]\r\nexittime=7\r\n", "Setting", "ExitTime", "7"},
+    {"[setting]\r\nEXITTIME=7\r\n", "SETTING", "exittime", "7"},
+    {"[Setting]\r\nExitTime = 7\r\n", "Setting", "ExitTime", "7"},
+    {"[Setting]\r\n  ExitTime\t=\t7 \t\r\n", "Setting", "ExitTime", "7"},
+    {"[Setting]\r\nExitTime= 'a b' \r\n", "Setting", "ExitTime", "a b"},
+    {"[Setting]\r\nExitTime=\" a b \"\r\n", "Setting", "ExitTime", " a b "},
+    {"[Setting]\r\nExitTime=a=b\r\n", "Setting", "ExitTime", "a=b"},
+    {"[Setting]\r\nExitTime=\r\n", "Setting", "ExitTime", ""},
+    {"[Setting]\r\nExitTime=   \r\n", "Setting", "ExitTime", ""},
+    {"[Setting]\r\nExitTime='\r\n", "Setting", "ExitTime", "'"},
+    {"[Setting]\r\nExit Time=7\r\n", "Setting", "ExitTime", ""},
+    {"[Setting]\r\nExitTime2=7\r\n", "Setting", "ExitTime", ""},
+    {"[Setting]\r\nTop=7\r\n", "Setting", "ExitTime", ""},
+    {"[Other]\r\nExitTime=7\r\n", "Setting", "ExitTime", ""},
+    {"[Setting]\r\nExitTime=7\r\n", "Other", "ExitTime", ""},
+    {"[Setting]\r\nExitTime=7\r\n", "", "ExitTime", ""},
+    {"[]\r\nExitTime=7\r\n", "", "ExitTime", "7"},
+    {"[Setting]\r\n=7\r\n", "Setting", "", ""},
+    {"", "Setting", "ExitTime", ""},
+    {"\r\n\r\n\n\r", "Setting", "ExitTime", ""},
+    {"[Setting]", "Setting", "ExitTime", ""},
+    {"[Setting]\r\nExitTime=7", "Setting", "ExitTime", "7"},
+    {"\xEF\xBB\xBF[Setting]\nExitTime=7", "Setting", "ExitTime", "7"},
+    // A BOM not at the very start is ordinary text, so that line is no section header.
+    {"\n\xEF\xBB\xBF[Setting]\nExitTime=7", "Setting", "ExitTime", ""},
+    {"[Setting]\r\r\nExitTime=7\r\r\n", "Setting", "ExitTime", "7"},
+    {"[Setting]\r\nExitTime=7\0\r\n"sv, "Setting", "ExitTime", "7\0"sv},
+    {"[Setting]\0\r\nExitTime=7\r\n"sv, "Setting", "ExitTime", "7"},
+};
+
+class LookupTest : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupTest, FindsValueText) {
+    const LookupCase& row = GetParam();
+    EXPECT_EQ(IniReadValue(row.file, row.section, row.key), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LookupTest, testing::ValuesIn(LookupCases));
+
+// --- Fixture files with the oddities a hand-edited or damaged file can have ------------------
+
+struct FixtureCase {
+    std::string_view fixture;
+    std::string_view key;
+    std::string_view expected;
+};
+
+void PrintTo(const FixtureCase& row, std::ostream* os) {
+    *os << row.fixture << " " << row.key;
+}
+
+const std::vector<FixtureCase> FixtureCases = {
+    {"bom_crlf.ini", "ExitTime", "12"},
+    {"bom_crlf.ini", "Top", "171"},
+    {"lf_only.ini", "ExitTime", "12"},
+    {"lf_only.ini", "Top", "171"},
+    {"cr_only.ini", "ExitTime", "12"},
+    {"cr_only.ini", "Top", "171"},
+    {"mixed_endings.ini", "ExitTime", "12"},
+    {"mixed_endings.ini", "Top", "171"},
+    {"no_final_newline.ini", "ExitTime", "12"},
+    {"no_final_newline.ini", "Top", "171"},
+    // The first of duplicate sections and the first of duplicate keys win.
+    {"duplicates.ini", "ExitTime", "12"},
+    {"duplicates.ini", "Top", ""},
+    {"comments_and_odd_lines.ini", "ExitTime", "12"},
+    {"comments_and_odd_lines.ini", "Top", "171"},
+    {"comments_and_odd_lines.ini", "Left", ""},
+    {"spacing_and_quotes.ini", "ExitTime", "12"},
+    {"spacing_and_quotes.ini", "Top", "171"},
+    {"spacing_and_quotes.ini", "Left", "214"},
+    {"spacing_and_quotes.ini", "Width", " 359 "},
+    {"spacing_and_quotes.ini", "Height", ""},
+    {"keys_outside_section.ini", "ExitTime", ""},
+    {"keys_outside_section.ini", "Top", "171"},
+    // An unclosed header still starts a section, so its keys are not the section's before.
+    {"unclosed_section.ini", "ExitTime", "12"},
+    {"unclosed_section.ini", "Top", "171"},
+    {"binary_junk.ini", "ExitTime", "12"},
+    {"binary_junk.ini", "Top", "171"},
+    {"binary_junk.ini", "Left", ""},
+    {"empty.ini", "ExitTime", ""},
+    {"bom_only.ini", "ExitTime", ""},
+};
+
+class FixtureReadTest : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureReadTest, FindsValueText) {
+    const FixtureCase& row = GetParam();
+    EXPECT_EQ(IniReadValue(Fixture(std::string(row.fixture)), "Setting", row.key), row.expected)
+        << row.fixture << " " << row.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FixtureReadTest, testing::ValuesIn(FixtureCases));
+
+// --- Long values and lines -----------------------------------------------------------------
+
+TEST(IniReadValueTest, CutsValueTextTo1023Characters) {
+    const std::string longValue(5000, 'a');
+    EXPECT_EQ(IniReadValue("[Setting]\r\nExitTime=" + longValue + "\r\n", "Setting", "ExitTime"),
+              std::string(1023, 'a'));
+}
+
+struct LongValueCase {
+    std::string stored;
+    std::int32_t expected;
+};
+
+TEST(IniReadValueTest, CutHappensBeforeConversion) {
+    const std::vector<LongValueCase> rows = {
+        {std::string(1022, '0') + "7", 7},
+        {std::string(1023, '0') + "7", 0},
+        // Quotes go first, then the cut.
+        {"\"" + std::string(1022, '0') + "7\"", 7},
+        {"\"" + std::string(1023, '0') + "7\"", 0},
+        {"$" + std::string(1021, '0') + "1", 1},
+        {"$" + std::string(1022, '0') + "1", 0},
+        {"0x" + std::string(1020, '0') + "1", 1},
+        {"0x" + std::string(1021, '0') + "1", 0},
+    };
+    for (const LongValueCase& row : rows) {
+        EXPECT_EQ(ReadExitTime("[Setting]\r\nExitTime=" + row.stored + "\r\n"), row.expected)
+            << "stored length " << row.stored.size();
+    }
+}
+
+TEST(IniReadValueTest, HugeLinesDoNotHideKeys) {
+    const std::string huge(4 * 1024 * 1024, 'x');
+    const std::string file = "[Setting]\r\nJunk=" + huge + "\r\n" + huge + "\r\nExitTime=12\r\n" + huge;
+    EXPECT_EQ(IniReadValue(file, "Setting", "ExitTime"), "12");
+    EXPECT_EQ(IniReadValue(file, "Setting", "Top"), "");
+}
+
+// --- Editing ----------------------------------------------------------------------------
+
+struct EditCase {
+    std::string_view name;
+    std::string_view before;
+    std::string_view key;
+    std::string_view value;
+    std::string_view after;
+};
+
+void PrintTo(const EditCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::vector<EditCase> EditCases = {
+    // A new file.
+    {"empty", "", "ExitTime", "5", "[Setting]\r\nExitTime=5\r\n"},
+    {"bom only", "\xEF\xBB\xBF", "ExitTime", "5", "\xEF\xBB\xBF[Setting]\r\nExitTime=5\r\n"},
+    // Replacing where the key stands.
+    {"replace", "[Setting]\r\nExitTime=5\r\nTop=1\r\n", "ExitTime", "30",
+     "[Setting]\r\nExitTime=30\r\nTop=1\r\n"},
+    {"replace keeps spelling", "[SETTING]\r\nexitTIME = 5\r\n", "ExitTime", "30",
+     "[SETTING]\r\nexitTIME=30\r\n"},
+    {"replace drops indent and quotes", "[Setting]\r\n  ExitTime\t= \"5\" \r\n", "ExitTime", "30",
+     "[Setting]\r\nExitTime=30\r\n"},
+    {"replace first duplicate key", "[Setting]\r\nExitTime=1\r\nExitTime=2\r\n", "ExitTime", "30",
+     "[Setting]\r\nExitTime=30\r\nExitTime=2\r\n"},
+    {"replace in first duplicate section", "[Setting]\r\nExitTime=1\r\n[Setting]\r\nExitTime=2\r\n",
+     "ExitTime", "30", "[Setting]\r\nExitTime=30\r\n[Setting]\r\nExitTime=2\r\n"},
+    {"replace last line without break", "[Setting]\r\nExitTime=5", "ExitTime", "30",
+     "[Setting]\r\nExitTime=30"},
+    {"replace keeps lone CR", "[Setting]\rExitTime=5\rTop=1\r", "ExitTime", "30",
+     "[Setting]\rExitTime=30\rTop=1\r"},
+    {"replace keeps that line's LF", "[Setting]\r\nExitTime=5\nTop=1\r\n", "ExitTime", "30",
+     "[Setting]\r\nExitTime=30\nTop=1\r\n"},
+    {"replace empty value", "[Setting]\r\nExitTime=\r\n", "ExitTime", "-1", "[Setting]\r\nExitTime=-1\r\n"},
+    {"replace under BOM", "\xEF\xBB\xBF[Setting]\r\nExitTime=5\r\n", "ExitTime", "30",
+     "\xEF\xBB\xBF[Setting]\r\nExitTime=30\r\n"},
+    // Appending at the end of the section.
+    {"append before next section", "[Setting]\r\nExitTime=5\r\n[Other]\r\nA=1\r\n", "Top", "171",
+     "[Setting]\r\nExitTime=5\r\nTop=171\r\n[Other]\r\nA=1\r\n"},
+    {"append before trailing blank and comment", "[Setting]\r\nExitTime=5\r\n\r\n; next\r\n[Other]\r\n",
+     "Top", "171", "[Setting]\r\nExitTime=5\r\nTop=171\r\n\r\n; next\r\n[Other]\r\n"},
+    {"append before trailing blank at file end", "[Setting]\r\nExitTime=5\r\n\r\n\r\n", "Top", "171",
+     "[Setting]\r\nExitTime=5\r\nTop=171\r\n\r\n\r\n"},
+    {"append after header when only comments", "[Setting]\r\n; nothing yet\r\n\r\n", "Top", "171",
+     "[Setting]\r\nTop=171\r\n; nothing yet\r\n\r\n"},
+    {"append keeps comment between keys", "[Setting]\r\nA=1\r\n; mid\r\nB=2\r\n", "Top", "171",
+     "[Setting]\r\nA=1\r\n; mid\r\nB=2\r\nTop=171\r\n"},
+    {"append after a line without equals", "[Setting]\r\nA=1\r\njunk\r\n", "Top", "171",
+     "[Setting]\r\nA=1\r\njunk\r\nTop=171\r\n"},
+    {"append after header without break", "[Setting]", "Top", "171", "[Setting]\r\nTop=171\r\n"},
+    {"append after key without break", "[Setting]\r\nExitTime=5", "Top", "171",
+     "[Setting]\r\nExitTime=5\r\nTop=171\r\n"},
+    {"append in LF file", "[Setting]\nExitTime=5\n", "Top", "171", "[Setting]\nExitTime=5\nTop=171\n"},
+    {"append in CR file", "[Setting]\rExitTime=5", "Top", "171", "[Setting]\rExitTime=5\rTop=171\r"},
+    {"append to first duplicate section", "[Setting]\r\nA=1\r\n[Setting]\r\nTop=1\r\n", "Top", "171",
+     "[Setting]\r\nA=1\r\nTop=171\r\n[Setting]\r\nTop=1\r\n"},
+    {"commented key is not the key", "[Setting]\r\n;ExitTime=1\r\nA=1\r\n", "ExitTime", "5",
+     "[Setting]\r\n;ExitTime=1\r\nA=1\r\nExitTime=5\r\n"},
+    {"key of other section untouched", "[Other]\r\nExitTime=1\r\n[Setting]\r\nTop=1\r\n", "ExitTime", "5",
+     "[Other]\r\nExitTime=1\r\n[Setting]\r\nTop=1\r\nExitTime=5\r\n"},
+    // Appending a new section at the end of the file.
+    {"new section", "[Other]\r\nA=1\r\n", "ExitTime", "5", "[Other]\r\nA=1\r\n[Setting]\r\nExitTime=5\r\n"},
+    {"new section after missing break", "[Other]\r\nA=1", "ExitTime", "5",
+     "[Other]\r\nA=1\r\n[Setting]\r\nExitTime=5\r\n"},
+    {"new section in LF file", "; c\n", "ExitTime", "5", "; c\n[Setting]\nExitTime=5\n"},
+    {"new section follows first break", "[Other]\nA=1\r\n", "ExitTime", "5",
+     "[Other]\nA=1\r\n[Setting]\nExitTime=5\n"},
+    {"new section when file has no break", "; c", "ExitTime", "5", "; c\r\n[Setting]\r\nExitTime=5\r\n"},
+    {"key outside sections untouched", "ExitTime=1\r\n", "ExitTime", "5",
+     "ExitTime=1\r\n[Setting]\r\nExitTime=5\r\n"},
+    {"similar section names untouched", "[Settings]\r\nExitTime=1\r\n[ Setting2 ]\r\n", "ExitTime", "5",
+     "[Settings]\r\nExitTime=1\r\n[ Setting2 ]\r\n[Setting]\r\nExitTime=5\r\n"},
+};
+
+class EditTest : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditTest, EditsOnlyWhatItMust) {
+    const EditCase& row = GetParam();
+    const std::string after = IniWriteValue(row.before, "Setting", row.key, row.value);
+    EXPECT_EQ(after, row.after) << row.name;
+    EXPECT_EQ(IniReadValue(after, "Setting", row.key), row.value) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditTest, testing::ValuesIn(EditCases));
+
+TEST(IniWriteValueTest, KeepsEveryOtherByteOfAnOddFile) {
+    std::string text = Fixture("edit_before.ini");
+    text = IniWriteValue(text, "Setting", "ExitTime", "30");
+    text = IniWriteValue(text, "Setting", "Top", "171");
+    text = IniWriteValue(text, "Setting", "Height", "-188");
+    text = IniWriteValue(text, "Added", "K", "1");
+    EXPECT_EQ(text, Fixture("edit_after.ini"));
+}
+
+TEST(IniWriteValueTest, BuildsTheSettingsFileFromNothing) {
+    std::string text;
+    const std::vector<std::pair<std::string_view, std::string_view>> writes = {
+        {"ExitTime", "5"}, {"Top", "171"}, {"Left", "214"}, {"Width", "359"}, {"Height", "188"}};
+    for (const auto& [key, value] : writes) text = IniWriteValue(text, "Setting", key, value);
+    EXPECT_EQ(text, "[Setting]\r\nExitTime=5\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
+}
+
+TEST(IniWriteValueTest, KeepsJunkAndHugeLinesIntact) {
+    const std::string junk = Fixture("binary_junk.ini");
+    const std::string edited = IniWriteValue(junk, "Setting", "ExitTime", "30");
+    std::string expected = junk;
+    expected.replace(expected.find("ExitTime=12"), 11, "ExitTime=30");
+    EXPECT_EQ(edited, expected);
+
+    const std::string huge(4 * 1024 * 1024, '=');
+    const std::string file = "[Setting]\r\n" + huge + "\r\nExitTime=5\r\n" + huge;
+    const std::string hugeEdited = IniWriteValue(file, "Setting", "ExitTime", "30");
+    EXPECT_EQ(hugeEdited, "[Setting]\r\n" + huge + "\r\nExitTime=30\r\n" + huge);
+}
+
+}  // namespace
+}  // namespace nixer

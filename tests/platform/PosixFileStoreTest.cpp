@@ -1,0 +1,442 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PosixFileStore.h"
+#include "TempDir.h"
+
+extern char** environ;
+
+namespace nixer {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+constexpr std::size_t ReadLimitBytes = 8 * 1024 * 1024;  // the store's own bound
+
+std::vector<std::string> Entries(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+bool IsSymlink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Ends the test run instead of letting a blocking call hang it.
+class HangGuard {
+public:
+    HangGuard() { ::alarm(20); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// --- Reading ------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    std::function<std::string(const TempDir&)> makePath;  // prepares the file, gives its path
+    std::optional<std::string> expected;
+};
+
+void PrintTo(const ReadCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::string OddBytes("[Setting]\r\nExitTime=5\r\n\0\xFF\xFE", 26);
+
+std::vector<ReadCase> ReadCases() {
+    return {
+        {"missing", [](const TempDir& d) { return d.file("Nixer.ini"); }, std::nullopt},
+        {"missing directory", [](const TempDir& d) { return d.file("none/Nixer.ini"); }, std::nullopt},
+        {"empty",
+         [](const TempDir& d) {
+             WriteFileBytes(d.file("Nixer.ini"), "");
+             return d.file("Nixer.ini");
+         },
+         std::string()},
+        {"regular",
+         [](const TempDir& d) {
+             WriteFileBytes(d.file("Nixer.ini"), OddBytes);
+             return d.file("Nixer.ini");
+         },
+         OddBytes},
+        {"through a symlink",
+         [](const TempDir& d) {
+             WriteFileBytes(d.file("real.ini"), "abc");
+             std::filesystem::create_symlink("real.ini", d.file("Nixer.ini"));
+             return d.file("Nixer.ini");
+         },
+         std::string("abc")},
+        {"dangling symlink",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("gone.ini", d.file("Nixer.ini"));
+             return d.file("Nixer.ini");
+         },
+         std::nullopt},
+        {"directory",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.file("Nixer.ini"));
+             return d.file("Nixer.ini");
+         },
+         std::nullopt},
+        {"fifo without writer",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo(d.file("Nixer.ini").c_str(), 0666), 0);
+             return d.file("Nixer.ini");
+         },
+         std::nullopt},
+        {"character device", [](const TempDir&) { return std::string("/dev/null"); }, std::nullopt},
+        {"at the size bound",
+         [](const TempDir& d) {
+             std::filesystem::resize_file((WriteFileBytes(d.file("Nixer.ini"), ""), d.file("Nixer.ini")),
+                                          ReadLimitBytes);
+             return d.file("Nixer.ini");
+         },
+         std::string(ReadLimitBytes, '\0')},
+        {"above the size bound",
+         [](const TempDir& d) {
+             std::filesystem::resize_file((WriteFileBytes(d.file("Nixer.ini"), ""), d.file("Nixer.ini")),
+                                          ReadLimitBytes + 1);
+             return d.file("Nixer.ini");
+         },
+         std::nullopt},
+    };
+}
+
+class PosixFileStoreReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(PosixFileStoreReadTest, ReadsOnlyRegularFiles) {
+    const ReadCase& row = GetParam();
+    TempDir dir;
+    const std::string path = row.makePath(dir);
+    HangGuard guard;
+    PosixFileStore store;
+    const std::optional<std::string> content = store.read(path);
+    ASSERT_EQ(content.has_value(), row.expected.has_value()) << row.name;
+    if (content) {
+        EXPECT_TRUE(*content == *row.expected) << row.name << ": " << content->size() << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PosixFileStoreReadTest, testing::ValuesIn(ReadCases()),
+                         [](const testing::TestParamInfo<ReadCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// --- Replacing ----------------------------------------------------------------------------
+
+TEST(PosixFileStoreReplaceTest, CreatesAMissingFileWithTheUsualPermissions) {
+    TempDir dir;
+    PosixFileStore store;
+    ASSERT_TRUE(store.replace(dir.file("Nixer.ini"), "[Setting]\r\nExitTime=5\r\n"));
+    EXPECT_EQ(ReadFileBytes(dir.file("Nixer.ini")), "[Setting]\r\nExitTime=5\r\n");
+    EXPECT_EQ(ModeOf(dir.file("Nixer.ini")), 0666 & ~CurrentUmask());
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
+}
+
+TEST(PosixFileStoreReplaceTest, ReplacesContentAndKeepsPermissionBits) {
+    const mode_t modes[] = {0600, 0640, 0604, 0666, 0755, 0444};
+    for (const mode_t mode : modes) {
+        TempDir dir;
+        const std::string path = dir.file("Nixer.ini");
+        const std::string old(10000, 'o');
+        WriteFileBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        PosixFileStore store;
+        // Only root may write a file without its owner's write bit.
+        const bool writable = (mode & S_IWUSR) != 0 || ::geteuid() == 0;
+        EXPECT_EQ(store.replace(path, OddBytes), writable) << std::oct << mode;
+        EXPECT_EQ(ReadFileBytes(path), writable ? OddBytes : old) << std::oct << mode;
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
+    }
+}
+
+TEST(PosixFileStoreReplaceTest, WritesEmptyAndLargeContentWhole) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    PosixFileStore store;
+    std::string large(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
+    for (const std::string& content : {std::string(), large, std::string("x")}) {
+        ASSERT_TRUE(store.replace(path, content));
+        EXPECT_TRUE(ReadFileBytes(path) == content) << content.size();
+        EXPECT_EQ(store.read(path), content);
+    }
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
+}
+
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    std::string target;                                      // the file that must be written
+};
+
+TEST(PosixFileStoreReplaceTest, WritesThroughSymlinksAndKeepsThemLinks) {
+    const std::vector<LinkCase> rows = {
+        {"relative", {{"Nixer.ini", "real.ini"}}, "real.ini"},
+        {"into a subdirectory", {{"Nixer.ini", "sub/real.ini"}}, "sub/real.ini"},
+        {"absolute", {{"Nixer.ini", "@sub/real.ini"}}, "sub/real.ini"},
+        {"chain", {{"Nixer.ini", "sub/link.ini"}, {"sub/link.ini", "../real.ini"}}, "real.ini"},
+    };
+    for (const LinkCase& row : rows) {
+        for (const bool targetExists : {true, false}) {
+            TempDir dir;
+            std::filesystem::create_directory(dir.file("sub"));
+            if (targetExists) {
+                WriteFileBytes(dir.file(row.target), "old");
+                ASSERT_EQ(::chmod(dir.file(row.target).c_str(), 0640), 0);
+            }
+            for (const auto& [link, pointsTo] : row.links) {
+                const std::string resolved =
+                    pointsTo.starts_with('@') ? dir.file(pointsTo.substr(1)) : pointsTo;
+                std::filesystem::create_symlink(resolved, dir.file(link));
+            }
+            PosixFileStore store;
+            ASSERT_TRUE(store.replace(dir.file("Nixer.ini"), "new")) << row.name << " " << targetExists;
+            EXPECT_EQ(ReadFileBytes(dir.file(row.target)), "new") << row.name;
+            EXPECT_EQ(ModeOf(dir.file(row.target)), targetExists ? 0640 : (0666 & ~CurrentUmask()))
+                << row.name;
+            for (const auto& [link, pointsTo] : row.links) {
+                EXPECT_TRUE(IsSymlink(dir.file(link))) << row.name << " " << link;
+            }
+            std::vector<std::string> expected = {"Nixer.ini", "sub"};
+            if (row.target == "real.ini") expected.push_back("real.ini");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(Entries(dir.path()), expected) << row.name;
+        }
+    }
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(const TempDir&)> prepare;
+    std::vector<std::string> entriesAfter;
+};
+
+TEST(PosixFileStoreReplaceTest, RefusesWhatIsNoRegularFile) {
+    const std::vector<RefusalCase> rows = {
+        {"directory",
+         [](const TempDir& d) { std::filesystem::create_directory(d.file("Nixer.ini")); },
+         {"Nixer.ini"}},
+        {"fifo",
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("Nixer.ini").c_str(), 0666), 0); },
+         {"Nixer.ini"}},
+        {"symlink to a directory",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.file("dir"));
+             std::filesystem::create_symlink("dir", d.file("Nixer.ini"));
+         },
+         {"Nixer.ini", "dir"}},
+        {"symlink loop",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("b", d.file("Nixer.ini"));
+             std::filesystem::create_symlink("Nixer.ini", d.file("b"));
+         },
+         {"Nixer.ini", "b"}},
+        {"missing directory", [](const TempDir&) {}, {}},
+    };
+    for (const RefusalCase& row : rows) {
+        TempDir dir;
+        row.prepare(dir);
+        const std::string path =
+            std::string(row.name) == "missing directory" ? dir.file("none/Nixer.ini") : dir.file("Nixer.ini");
+        HangGuard guard;
+        PosixFileStore store;
+        EXPECT_FALSE(store.replace(path, "new")) << row.name;
+        EXPECT_EQ(Entries(dir.path()), row.entriesAfter) << row.name;
+    }
+}
+
+TEST(PosixFileStoreReplaceTest, FailedWriteLeavesOldContentAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    WriteFileBytes(path, "[Setting]\r\nExitTime=5\r\n");
+    // A file size limit makes the write into the temporary file fail part way through.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{64, 64};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        PosixFileStore store;
+        ::_exit(store.replace(path, std::string(100000, 'x')) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFileBytes(path), "[Setting]\r\nExitTime=5\r\n");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
+}
+
+// --- As an unprivileged user --------------------------------------------------------------
+
+std::string FindSetpriv() {
+    std::vector<std::string> directories;
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t colon = std::min(list.find(':', start), list.size());
+            directories.push_back(list.substr(start, colon - start));
+            start = colon + 1;
+        }
+    }
+    directories.insert(directories.end(), {"/usr/bin", "/bin", "/usr/sbin", "/sbin"});
+    for (const std::string& directory : directories) {
+        const std::string candidate = directory + "/setpriv";
+        if (!directory.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// Root ignores permission bits, so refusals are only seen from a process of another user.
+class UnprivilegedFileStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the store as user nobody";
+        m_setpriv = FindSetpriv();
+        if (m_setpriv.empty()) GTEST_SKIP() << "setpriv is not installed";
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) GTEST_SKIP() << "there is no user nobody";
+        m_uid = nobody->pw_uid;
+        m_gid = nobody->pw_gid;
+        // nobody may enter the temporary directory but not write in it; the build directory may be
+        // out of its reach, so it runs a copy of the helper.
+        ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
+        m_helper = m_dir.file("helper");
+        std::filesystem::copy_file(NIXER_FILESTORE_HELPER, m_helper);
+        ASSERT_EQ(::chmod(m_helper.c_str(), 0755), 0);
+        std::filesystem::create_directory(m_dir.file("box"));
+        m_box = m_dir.file("box/");
+    }
+
+    // The helper's exit status when run as nobody, -1 when it could not be run.
+    int RunAsNobody(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {m_setpriv, "--reuid=" + std::to_string(m_uid),
+                                            "--regid=" + std::to_string(m_gid), "--clear-groups", m_helper};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& part : command) argv.push_back(part.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int error = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) return -1;
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+    TempDir m_dir;
+    std::string m_setpriv;
+    std::string m_helper;
+    std::string m_box;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+struct UnprivilegedCase {
+    const char* name;
+    mode_t directoryMode;
+    std::optional<mode_t> fileMode;  // a root-owned Nixer.ini, or none
+    bool throughLink;                // the path is a link in the box to the real file beside it
+    int expectedStatus;
+};
+
+TEST_F(UnprivilegedFileStoreTest, ReplaceHonoursFileAndDirectoryPermissions) {
+    const std::string old = "[Setting]\r\nExitTime=5\r\n";
+    const std::vector<UnprivilegedCase> rows = {
+        {"writable file, writable directory", 0777, 0666, false, 0},
+        {"new file, writable directory", 0777, std::nullopt, false, 0},
+        {"read-only file, writable directory", 0777, 0444, false, 1},
+        {"read-only file behind a link", 0777, 0444, true, 1},
+        {"writable file, read-only directory", 0555, 0666, false, 1},
+        {"new file, read-only directory", 0555, std::nullopt, false, 1},
+    };
+    for (const UnprivilegedCase& row : rows) {
+        std::filesystem::remove_all(m_box);
+        std::filesystem::create_directory(m_box);
+        const std::string real = m_box + (row.throughLink ? "real.ini" : "Nixer.ini");
+        std::vector<std::string> expectedEntries;
+        if (row.fileMode) {
+            WriteFileBytes(real, old);
+            ASSERT_EQ(::chmod(real.c_str(), *row.fileMode), 0);
+            expectedEntries.push_back(row.throughLink ? "real.ini" : "Nixer.ini");
+        }
+        if (row.throughLink) {
+            std::filesystem::create_symlink("real.ini", m_box + "Nixer.ini");
+            expectedEntries.insert(expectedEntries.begin(), "Nixer.ini");
+        }
+        if (row.expectedStatus == 0 && !row.fileMode) expectedEntries.push_back("Nixer.ini");
+        ASSERT_EQ(::chmod(m_box.c_str(), row.directoryMode), 0);
+
+        EXPECT_EQ(RunAsNobody({"replace", m_box + "Nixer.ini", "new"}), row.expectedStatus) << row.name;
+
+        ASSERT_EQ(::chmod(m_box.c_str(), 0755), 0);
+        EXPECT_EQ(Entries(m_box), expectedEntries) << row.name;
+        if (row.expectedStatus == 0) {
+            EXPECT_EQ(ReadFileBytes(real), "new") << row.name;
+            EXPECT_EQ(ModeOf(real), row.fileMode.value_or(0666 & ~CurrentUmask())) << row.name;
+        } else if (row.fileMode) {
+            EXPECT_EQ(ReadFileBytes(real), old) << row.name;
+            EXPECT_EQ(ModeOf(real), *row.fileMode) << row.name;
+        }
+        if (row.throughLink) {
+            EXPECT_TRUE(IsSymlink(m_box + "Nixer.ini")) << row.name;
+        }
+    }
+}
+
+TEST_F(UnprivilegedFileStoreTest, ReadRefusesAFileTheUserMayNotRead) {
+    const std::vector<std::pair<mode_t, int>> rows = {{0644, 0}, {0600, 1}, {0000, 1}};
+    for (const auto& [mode, expectedStatus] : rows) {
+        WriteFileBytes(m_box + "Nixer.ini", "[Setting]\r\n");
+        ASSERT_EQ(::chmod((m_box + "Nixer.ini").c_str(), mode), 0);
+        EXPECT_EQ(RunAsNobody({"read", m_box + "Nixer.ini"}), expectedStatus) << std::oct << mode;
+    }
+}
+
+}  // namespace
+}  // namespace nixer

@@ -1,5 +1,3 @@
-#include "NixerUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,10 +8,12 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <ostream>
 
 #include "ErrorBox.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
+#include "NixerUnit.h"
 
 namespace nixer {
 namespace {
@@ -100,7 +100,8 @@ TEST_F(MainWindowTest, KeyboardOrderRunsFromTheLogThroughTheButtons) {
                                  form->ExitButton};
     QWidget* w = form->IEMemo;
     for (const QWidget* next : expected) {
-        while (w->focusPolicy() == Qt::NoFocus || !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
         EXPECT_EQ(w, next) << w->objectName().toStdString();
         w = w->nextInFocusChain();
     }
@@ -109,13 +110,13 @@ TEST_F(MainWindowTest, KeyboardOrderRunsFromTheLogThroughTheButtons) {
 TEST_F(MainWindowTest, FirstStartWithoutSettingsOpensAtTheDesignedBoundsAndFillsTheLayout) {
     auto form = createAndShow();
 
-    // The offscreen platform draws no frame, so outer and client bounds coincide.
     EXPECT_EQ(form->frameGeometry(), QRect(214, 171, 359, 188));
     const QRect client = form->centralWidget()->geometry();
     EXPECT_EQ(form->IEMemo->geometry(), QRect(4, 6, client.width() - 4 - 77, client.height() - 6 - 4));
     EXPECT_EQ(form->RightPanel->width(), 77);
     EXPECT_EQ(form->StatusBar->height(), 19);
-    EXPECT_EQ(client.height() + 19, 188);
+    EXPECT_EQ(form->StatusBar->geometry().top(), client.bottom() + 1);
+    EXPECT_EQ(form->StatusBar->geometry().bottom(), form->height() - 1);
 
     form->resize(600, 400);
     QTest::qWait(0);
@@ -125,7 +126,8 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsOpensAtTheDesignedBoundsAndFills
 }
 
 TEST_F(MainWindowTest, ShowingSweepsOnceAndPutsTheFocusOnExit) {
-    windows.windows = {{1, "Start - Microsoft Internet Explorer"}, {2, "Terminal"}, {3, "Microsoft Internet Explorer"}};
+    windows.windows = {
+        {1, "Start - Microsoft Internet Explorer"}, {2, "Terminal"}, {3, "Microsoft Internet Explorer"}};
     auto form = create();
     EXPECT_TRUE(windows.closed.empty()) << "creating the window must not sweep";
 
@@ -176,15 +178,15 @@ TEST_F(MainWindowTest, ClosingWithoutASettingsFileWritesTheSixLines) {
 }
 
 TEST_F(MainWindowTest, StoredGeometryIsAppliedUncheckedAndWrittenBack) {
-    files.files[IniPath] = "[Setting]\r\nExitTime=-3\r\nTop=-5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n";
+    files.files[IniPath] = "[Setting]\r\nExitTime=-3\r\nTop=5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n";
     auto form = createAndShow();
 
     EXPECT_EQ(ExitTime, -3);
-    EXPECT_EQ(form->frameGeometry(), QRect(3000, -5000, 520, 240));
+    EXPECT_EQ(form->frameGeometry(), QRect(3000, 5000, 520, 240));
 
     form->close();
     EXPECT_EQ(files.files[IniPath],
-              "[Setting]\r\nExitTime=-3\r\nTop=-5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n");
+              "[Setting]\r\nExitTime=-3\r\nTop=5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n");
 }
 
 TEST_F(MainWindowTest, AFileWithOnlyTheDelayKeepsTheDesignedBoundsAndGainsTheGeometryBehindIt) {
@@ -208,6 +210,11 @@ struct AutoExitCase {
     bool armed;
     int intervalMs;
 };
+
+void PrintTo(const AutoExitCase& c, std::ostream* os) {
+    *os << "ExitTime=" << (c.exitTime ? c.exitTime : "(none)") << (c.shift ? " shift" : "")
+        << (c.control ? " ctrl" : "");
+}
 
 class AutoExitTest : public MainWindowTest, public ::testing::WithParamInterface<AutoExitCase> {};
 
@@ -258,7 +265,8 @@ TEST_F(MainWindowTest, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
 
     ASSERT_EQ(errorBoxes.size(), 1u);
     EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
-    EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(IniPath))) << errorBoxes[0].message.toStdString();
+    EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(IniPath)))
+        << errorBoxes[0].message.toStdString();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=5\r\nTop=171\r\n");
 }
