@@ -9,7 +9,7 @@ packages=(
     libgtest-dev
     fonts-ipafont-gothic
     xvfb openbox xterm xdotool x11-utils x11-apps imagemagick
-    desktop-file-utils
+    desktop-file-utils librsvg2-bin
 )
 
 missing=()
