@@ -4,15 +4,19 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -310,6 +314,39 @@ TEST(PosixFileStoreReplaceTest, FailedWriteLeavesOldContentAndNoTemporaryFile) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadFileBytes(path), "[Setting]\r\nExitTime=5\r\n");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
+}
+
+// A real full disk: a small tmpfs of the test's own, filled up before the write.
+TEST(PosixFileStoreReplaceTest, AFullDiskRefusesTheWriteAndKeepsTheOldContent) {
+    TempDir dir;
+    const std::string mountPoint = dir.file("small");
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    const std::string path = mountPoint + "/Nixer.ini";
+    const std::string old = "[Setting]\r\nExitTime=5\r\n";
+    WriteFileBytes(path, old);
+    // Fill what is left, so the new content cannot fit.
+    {
+        std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+
+    PosixFileStore store;
+    EXPECT_FALSE(store.replace(path, std::string(32 * 1024, 'n')));
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(Entries(mountPoint), (std::vector<std::string>{"Nixer.ini", "filler"}));
+
+    // Once there is room again the same write goes through.
+    std::filesystem::remove(mountPoint + "/filler");
+    EXPECT_TRUE(store.replace(path, std::string(32 * 1024, 'n')));
 }
 
 // A writer killed at any moment leaves the old or the new content, never a mixture, an
