@@ -20,6 +20,7 @@
 #include "Fonts.h"
 #include "SettingUnit.h"
 #include "SettingsFile.h"
+#include "WindowPlacement.h"
 
 namespace nixer {
 
@@ -285,13 +286,7 @@ QRect TNixerForm::outerGeometry() const {
 }
 
 void TNixerForm::applyOuterGeometry() {
-    QMargins frame;
-    if (isVisible()) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
+    const QMargins frame = FrameMargins(this);
     // move() places the outer frame; resize() sizes the client area inside it.
     move(m_outer.topLeft());
     resize(std::max(1, m_outer.width() - frame.left() - frame.right()),
