@@ -231,19 +231,19 @@ void TNixerForm::showEvent(QShowEvent* event) {
         window->installEventFilter(this);
         m_watchingExpose = true;
     }
-    if (!m_shown && !isMinimized()) {
-        m_shown = true;
-        RunHandler([this] { FormShow(); });
-    }
+    if (!isMinimized()) showFirstTime();
+}
+
+void TNixerForm::showFirstTime() {
+    if (m_shown) return;
+    m_shown = true;
+    RunHandler([this] { FormShow(); });
 }
 
 void TNixerForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Started minimized, the window first shows itself when the user restores it.
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized() && !m_shown) {
-        m_shown = true;
-        RunHandler([this] { FormShow(); });
-    }
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) showFirstTime();
 }
 
 void TNixerForm::closeEvent(QCloseEvent* event) {
