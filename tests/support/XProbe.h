@@ -28,6 +28,9 @@ public:
     xcb_window_t topLevelOf(xcb_window_t window);
     // Root children, bottom to top.
     std::vector<xcb_window_t> rootChildren();
+    // A viewable window, a root child or the client inside a frame, whose _NET_WM_NAME or WM_NAME
+    // is `title`; 0 when there is none.
+    xcb_window_t viewableWindowTitled(const std::string& title);
     void raise(xcb_window_t window);
     void destroy(xcb_window_t window);
 

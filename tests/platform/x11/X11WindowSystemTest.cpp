@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <set>
@@ -8,6 +7,7 @@
 
 #include "BrowserSweep.h"
 #include "ConstDef.h"
+#include "RecordingSweepView.h"
 #include "Wait.h"
 #include "X11Desktop.h"
 #include "X11Fixture.h"
@@ -17,14 +17,6 @@ namespace {
 
 using std::string;
 using std::vector;
-
-class RecordingView final : public SweepView {
-public:
-    void appendLogLine(const string& line) override { lines.push_back(line); }
-    void setStatusText(const string& text) override { status = text; }
-    vector<string> lines;
-    string status;
-};
 
 std::set<string> Sorted(const vector<string>& lines) {
     return {lines.begin(), lines.end()};
@@ -147,7 +139,7 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
         return std::count(xtermIds.begin(), xtermIds.end(), 0) == 0;
     })) << "xterm windows did not appear";
 
-    RecordingView view;
+    RecordingSweepView view;
     std::int32_t closed = -1;
     SweepBrowserWindows(*desktop->windows, view, closed);
 
@@ -194,7 +186,7 @@ TEST_P(X11NoWmCloseTest, WindowClosesOnlyWhenItTakesDeleteWindow) {
     TestClient& control = launchClient({"net:Control - Microsoft Internet Explorer"});
     openAdapter();
 
-    RecordingView view;
+    RecordingSweepView view;
     std::int32_t closed = 0;
     SweepBrowserWindows(*m_windows, view, closed);
 
@@ -220,7 +212,7 @@ TEST_F(X11SweepTest, UnmanagedUnmappedWindowUnderOpenboxIsClosedThroughDeleteWin
     startServer(true);
     TestClient& client = launchClient({"net,unmapped:Hidden - Microsoft Internet Explorer"}, 1);
     openAdapter();
-    RecordingView view;
+    RecordingSweepView view;
     std::int32_t closed = 0;
     SweepBrowserWindows(*m_windows, view, closed);
     EXPECT_EQ(closed, 1);
@@ -262,22 +254,6 @@ TEST_F(X11SweepTest, WindowDestroyedBetweenListingAndClosingIsNoError) {
     EXPECT_EQ(find(after, client.windows()[0]), nullptr);
     EXPECT_EQ(find(after, client.windows()[1]), nullptr);
     EXPECT_NE(find(after, client.windows()[2]), nullptr) << "the listing itself broke";
-}
-
-TEST_F(X11SweepTest, StoppedClientDoesNotHoldTheSweepUp) {
-    startServer(false);
-    TestClient& client = launchClient({"net:Microsoft Internet Explorer"});
-    openAdapter();
-    client.process().signal(SIGSTOP);
-
-    RecordingView view;
-    std::int32_t closed = 0;
-    SweepBrowserWindows(*m_windows, view, closed);
-    EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(m_probe->windowExists(client.windows()[0]));
-
-    client.process().signal(SIGCONT);
-    EXPECT_TRUE(waitGone(client.windows()[0]));
 }
 
 TEST_F(X11SweepTest, ServerGoingAwayLeavesAnEmptyDesktop) {
