@@ -126,6 +126,22 @@ xcb_window_t XProbe::viewableWindowTitled(const std::string& title) {
     return 0;
 }
 
+xcb_window_t XProbe::wrapInFrame(xcb_window_t window, const std::string& frameTitle) {
+    const xcb_window_t frame = xcb_generate_id(m_connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, frame, m_root, 0, 0, 200, 120, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    if (!frameTitle.empty()) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, frame, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(frameTitle.size()), frameTitle.data());
+    }
+    xcb_reparent_window(m_connection, window, frame, 0, 20);
+    xcb_map_window(m_connection, frame);
+    Reply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return frame;
+}
+
 void XProbe::raise(xcb_window_t window) {
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);

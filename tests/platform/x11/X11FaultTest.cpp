@@ -169,5 +169,60 @@ TEST_P(X11IgnoredCloseTest, WindowThatStaysIsLoggedAndCountedByEverySweep) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, X11IgnoredCloseTest, Desktops, DesktopName);
 
+// A window manager framing a window reparents it first and sets WM_STATE and its client list
+// later; in between, the root child is a frame without a title and no window has WM_STATE. openbox
+// stays there long enough for a sweep to meet it (half a second for a one-megabyte title), so the
+// state is made here directly. A root child with a title of its own keeps it.
+struct FrameCase {
+    const char* name;
+    string frameTitle;
+    bool innerListed;
+};
+
+void PrintTo(const FrameCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class X11HalfFramedTest : public X11Fixture, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(X11HalfFramedTest, WindowInsideAnUntitledFrameIsListedAndClosed) {
+    const FrameCase& row = GetParam();
+    startServer(false);
+    const string title = "Framed - Microsoft Internet Explorer";
+    TestClient& client = launchClient({"net:" + title});
+    const xcb_window_t window = client.windows()[0];
+    const xcb_window_t frame = m_probe->wrapInFrame(window, row.frameTitle);
+    openAdapter();
+
+    const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+    const TopLevelWindow* inner = find(listed, window);
+    const TopLevelWindow* outer = find(listed, frame);
+    RecordingSweepView view;
+    std::int32_t closed = -1;
+    SweepBrowserWindows(*m_windows, view, closed);
+
+    if (row.innerListed) {
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->title, title);
+        EXPECT_EQ(outer, nullptr) << "the frame was listed beside its window";
+        EXPECT_EQ(view.lines, vector<string>{Logged(title)});
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(waitGone(window));
+    } else {
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(outer->title, row.frameTitle);
+        EXPECT_EQ(inner, nullptr);
+        EXPECT_TRUE(view.lines.empty());
+        EXPECT_EQ(closed, 0);
+        EXPECT_TRUE(m_probe->windowExists(window));
+    }
+    EXPECT_TRUE(m_probe->windowExists(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, X11HalfFramedTest,
+                         ::testing::Values(FrameCase{"UntitledFrame", "", true},
+                                           FrameCase{"TitledOuterWindow", "Outer", false}),
+                         [](const auto& info) { return string(info.param.name); });
+
 }  // namespace
 }  // namespace nixer::test
