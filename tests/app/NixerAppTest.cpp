@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -101,7 +100,8 @@ TEST_P(NixerAppTest, ServerGoingAwayEndsNixerWithoutACrashAndLeavesItsSettingsAl
 }
 
 // The same harness with the server alive: the countdown ends Nixer, which saves as it closes. Its
-// first sweep meets hostile titles on the way, through Qt's own text handling.
+// first sweep meets hostile titles on the way, through Qt's own text handling; under openbox some
+// of those windows may still be being framed then, and must close all the same.
 TEST_P(NixerAppTest, CountdownEndsNixerWhichWritesItsSettingsAfterSweepingHostileTitles) {
     m_client = std::make_unique<TestClient>(
         NIXER_TEST_CLIENT, m_server->display(),
@@ -109,15 +109,6 @@ TEST_P(NixerAppTest, CountdownEndsNixerWhichWritesItsSettingsAfterSweepingHostil
                        "net,big:%s%n%d - Microsoft Internet Explorer ",
                        "latin1:Tab\there\r\nnew line\x1B[31m - Microsoft Internet Explorer",
                        "ct:日本語 %n - Microsoft Internet Explorer"});
-    if (m_windowManager) {
-        // A window openbox is still framing when the sweep looks is another case; these are settled.
-        ASSERT_TRUE(WaitUntil([&] {
-            const vector<xcb_window_t> managed = m_probe->clientList();
-            return std::all_of(m_client->windows().begin(), m_client->windows().end(), [&](xcb_window_t w) {
-                return std::count(managed.begin(), managed.end(), w) && m_probe->isViewable(w);
-            });
-        }));
-    }
     startNixer("[Setting]\r\nExitTime=1\r\n");
 
     const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
