@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "X11Reply.h"
 
@@ -127,31 +130,53 @@ std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
                 found = true;
             }
         }
+        if (found) unresolved[i].clear();
     }
 
-    std::vector<xcb_get_property_cookie_t> netNameCookies(n);
-    std::vector<xcb_get_property_cookie_t> nameCookies(n);
+    // A window manager still framing a window has reparented it before it sets WM_STATE or lists
+    // it: the root child is then an untitled frame, and the window with the title is inside. Their
+    // names come in the same round trip, and are used only when the root child has no title.
+    auto nameCookies = [&](xcb_window_t window) {
+        return std::make_pair(
+            xcb_get_property(c, 0, window, m_connection->atom(X11Atom::NetWmName),
+                             m_connection->atom(X11Atom::Utf8String), 0, NetWmNameUnits),
+            xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, WmNameUnits));
+    };
+    using NameCookies = std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>;
+    // The title, or nothing when the window went away while the sweep looked at it.
+    auto titleOf = [&](const NameCookies& cookies) -> std::optional<std::string> {
+        xcb_generic_error_t* error = nullptr;
+        const PropertyReply netName(xcb_get_property_reply(c, cookies.first, &error));
+        const PropertyReply name = GetProperty(c, cookies.second);
+        if (error) {
+            std::free(error);
+            return std::nullopt;
+        }
+        return m_decoder.title(netName.get(), name.get());
+    };
+    std::vector<NameCookies> ownNames(n);
+    std::vector<std::vector<NameCookies>> innerNames(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (!alive[i]) continue;
-        netNameCookies[i] = xcb_get_property(c, 0, examined[i], m_connection->atom(X11Atom::NetWmName),
-                                             m_connection->atom(X11Atom::Utf8String), 0, NetWmNameUnits);
-        nameCookies[i] =
-            xcb_get_property(c, 0, examined[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, WmNameUnits);
+        ownNames[i] = nameCookies(examined[i]);
+        for (const xcb_window_t child : unresolved[i]) innerNames[i].push_back(nameCookies(child));
     }
     if (n) m_connection->noteRoundTrip();
     std::vector<TopLevelWindow> windows;
     windows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (!alive[i]) continue;
-        xcb_generic_error_t* error = nullptr;
-        const PropertyReply netName(xcb_get_property_reply(c, netNameCookies[i], &error));
-        const PropertyReply name = GetProperty(c, nameCookies[i]);
-        // An error here means the window went away while the sweep looked at it.
-        if (error) {
-            std::free(error);
-            continue;
+        std::optional<std::string> title = titleOf(ownNames[i]);
+        WindowId id = examined[i];
+        for (std::size_t k = 0; k < innerNames[i].size(); ++k) {
+            // Every reply is collected, even when the root child's own title is used.
+            std::optional<std::string> inner = titleOf(innerNames[i][k]);
+            if (title && title->empty() && inner && !inner->empty()) {
+                title = std::move(inner);
+                id = unresolved[i][k];
+            }
         }
-        windows.push_back({examined[i], m_decoder.title(netName.get(), name.get())});
+        if (title) windows.push_back({id, std::move(*title)});
     }
     m_connection->discardQueuedErrors();
     return windows;

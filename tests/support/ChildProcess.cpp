@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 namespace nixer::test {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& display,
-                           bool captureOutput) {
+                           bool captureOutput, const Environment& environment) {
     int pipeFds[2] = {-1, -1};
     if (captureOutput && pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     std::vector<char*> args;
@@ -28,6 +29,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
         } else {
             setenv("DISPLAY", display.c_str(), 1);
         }
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -65,6 +67,16 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
 
 void ChildProcess::signal(int signalNumber) {
     if (!m_reaped) ::kill(m_pid, signalNumber);
+}
+
+bool ChildProcess::stopped() const {
+    if (m_reaped) return false;
+    std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command name, which is in parentheses and may hold anything.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
 }
 
 std::optional<int> ChildProcess::waitExit(std::chrono::milliseconds timeout) {

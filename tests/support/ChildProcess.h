@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nixer::test {
@@ -13,9 +14,12 @@ namespace nixer::test {
 // test leaves nothing running behind.
 class ChildProcess {
 public:
-    // Starts `argv` with DISPLAY set to `display` (unset when empty). With `captureOutput` its
-    // standard output is read through readLine().
-    ChildProcess(const std::vector<std::string>& argv, const std::string& display, bool captureOutput);
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Starts `argv` with DISPLAY set to `display` (unset when empty) and `environment` added. With
+    // `captureOutput` its standard output is read through readLine().
+    ChildProcess(const std::vector<std::string>& argv, const std::string& display, bool captureOutput,
+                 const Environment& environment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -24,6 +28,8 @@ public:
     // The next line of output without its newline; nullopt at end of output or after `timeout`.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
     void signal(int signalNumber);
+    // The process is stopped by a signal, as the kernel reports it now.
+    bool stopped() const;
     // Waits up to `timeout` for the program to end by itself; its exit status, or nullopt.
     std::optional<int> waitExit(std::chrono::milliseconds timeout);
     void kill();

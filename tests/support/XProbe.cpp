@@ -93,6 +93,55 @@ std::vector<xcb_window_t> XProbe::rootChildren() {
     return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(reply.get()));
 }
 
+xcb_window_t XProbe::viewableWindowTitled(const std::string& title) {
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
+    auto titled = [&](xcb_window_t window) {
+        for (const xcb_atom_t property : {netWmName, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+            Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                m_connection,
+                xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                nullptr));
+            if (reply && reply->format == 8 &&
+                std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                            xcb_get_property_value_length(reply.get())) == title) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto children = [&](xcb_window_t window) {
+        Reply<xcb_query_tree_reply_t> reply(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        if (!reply) return std::vector<xcb_window_t>{};
+        const xcb_window_t* list = xcb_query_tree_children(reply.get());
+        return std::vector<xcb_window_t>(list, list + xcb_query_tree_children_length(reply.get()));
+    };
+    for (const xcb_window_t top : children(m_root)) {
+        if (!isViewable(top)) continue;
+        if (titled(top)) return top;
+        for (const xcb_window_t inner : children(top)) {
+            if (isViewable(inner) && titled(inner)) return inner;
+        }
+    }
+    return 0;
+}
+
+xcb_window_t XProbe::wrapInFrame(xcb_window_t window, const std::string& frameTitle) {
+    const xcb_window_t frame = xcb_generate_id(m_connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, frame, m_root, 0, 0, 200, 120, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    if (!frameTitle.empty()) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, frame, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(frameTitle.size()), frameTitle.data());
+    }
+    xcb_reparent_window(m_connection, window, frame, 0, 20);
+    xcb_map_window(m_connection, frame);
+    Reply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    return frame;
+}
+
 void XProbe::raise(xcb_window_t window) {
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);

@@ -28,6 +28,12 @@ public:
     xcb_window_t topLevelOf(xcb_window_t window);
     // Root children, bottom to top.
     std::vector<xcb_window_t> rootChildren();
+    // A viewable window, a root child or the client inside a frame, whose _NET_WM_NAME or WM_NAME
+    // is `title`; 0 when there is none.
+    xcb_window_t viewableWindowTitled(const std::string& title);
+    // Reparents `window` into a new root child of the probe's, as a window manager starting to
+    // frame it does; the frame gets WM_NAME `frameTitle` unless that is empty. The frame's id.
+    xcb_window_t wrapInFrame(xcb_window_t window, const std::string& frameTitle);
     void raise(xcb_window_t window);
     void destroy(xcb_window_t window);
 

@@ -3,22 +3,34 @@
 //
 //   nixer_test_client [--ignore-close] SPEC...
 //   nixer_test_client [--ignore-close] --generate COUNT MATCH_EVERY [unmapped]
+//   nixer_test_client --churn POOL
 //
 // SPEC is FLAGS:TITLE with FLAGS a comma list of
 //   net       _NET_WM_NAME as UTF-8          utf8name  WM_NAME as UTF8_STRING
 //   latin1    WM_NAME as STRING (Latin-1)    ct        WM_NAME as COMPOUND_TEXT, encoded by Xlib
+//   ctraw     WM_NAME typed COMPOUND_TEXT holding the bytes as given, escapes and all
 //   nodelete  no WM_DELETE_WINDOW            unmapped  never mapped
 //   big       the title repeated to one megabyte
 //   emptynet  _NET_WM_NAME set but empty
 // A TITLE of the form NET|OTHER gives WM_NAME the text OTHER.
+//
+// --churn creates and destroys windows as fast as the server takes them, keeping at most POOL alive,
+// and retitles live ones on the way. Window N is titled "Churn N - Microsoft Internet Explorer",
+// or "Churn N - Other" for every fourth N; numbers never repeat. Every 64th window stays out of the
+// pool until it is asked to close, so a sweep slower than the churn still meets matching windows.
+// It prints "ready" at once and, on SIGTERM, "churned COUNT" with COUNT above every number it
+// used, then exits.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <signal.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +81,82 @@ std::string CompoundText(const std::string& utf8) {
     return bytes;
 }
 
+volatile sig_atomic_t g_stop = 0;
+
+void Stop(int) {
+    g_stop = 1;
+}
+
+int Churn(std::size_t pool) {
+    struct sigaction action {};
+    action.sa_handler = Stop;
+    sigaction(SIGTERM, &action, nullptr);
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) return 1;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t netWmName = Intern(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8String = Intern(c, "UTF8_STRING");
+    const xcb_atom_t wmProtocols = Intern(c, "WM_PROTOCOLS");
+    const xcb_atom_t wmDeleteWindow = Intern(c, "WM_DELETE_WINDOW");
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+
+    std::deque<xcb_window_t> live;
+    std::set<xcb_window_t> lingering;
+    std::uint64_t next = 0;
+    auto title = [&](std::uint64_t n) {
+        return "Churn " + std::to_string(n) + (n % 4 == 3 ? " - Other" : " - Microsoft Internet Explorer");
+    };
+    // Alternates between the two properties a sweep reads, so both are read while they change.
+    auto setTitle = [&](xcb_window_t window, std::uint64_t n) {
+        const std::string text = title(n);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window,
+                            n % 2 ? netWmName : xcb_atom_t{XCB_ATOM_WM_NAME},
+                            n % 2 ? utf8String : xcb_atom_t{XCB_ATOM_STRING}, 8,
+                            static_cast<std::uint32_t>(text.size()), text.data());
+    };
+    while (!g_stop && !xcb_connection_has_error(c)) {
+        const xcb_window_t window = xcb_generate_id(c);
+        if (window == static_cast<xcb_window_t>(-1)) break;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 40, 30, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const bool lingers = next % 64 == 0;
+        setTitle(window, next++);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmProtocols, XCB_ATOM_ATOM, 32, 1,
+                            &wmDeleteWindow);
+        xcb_map_window(c, window);
+        if (lingers) {
+            lingering.insert(window);
+        } else {
+            live.push_back(window);
+        }
+        if (live.size() > 2) setTitle(live[live.size() / 2], next++);
+        if (live.size() > pool) {
+            xcb_destroy_window(c, live.front());
+            live.pop_front();
+        }
+        xcb_flush(c);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message->type == wmProtocols &&
+                message->data.data32[0] == wmDeleteWindow) {
+                const auto it = std::find(live.begin(), live.end(), message->window);
+                if (it != live.end()) {
+                    xcb_destroy_window(c, *it);
+                    live.erase(it);
+                } else if (lingering.erase(message->window)) {
+                    xcb_destroy_window(c, message->window);
+                }
+            }
+            std::free(event);
+        }
+    }
+    std::printf("churned %llu\n", static_cast<unsigned long long>(next));
+    std::fflush(stdout);
+    xcb_disconnect(c);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +165,9 @@ int main(int argc, char** argv) {
     std::vector<WindowSpec> specs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--ignore-close") {
+        if (arg == "--churn" && i + 1 < argc) {
+            return Churn(static_cast<std::size_t>(std::atoi(argv[i + 1])));
+        } else if (arg == "--ignore-close") {
             ignoreClose = true;
         } else if (arg == "--generate" && i + 2 < argc) {
             const int count = std::atoi(argv[i + 1]);
@@ -152,6 +242,7 @@ int main(int argc, char** argv) {
             }
             set(XCB_ATOM_WM_NAME, compoundText, bytes);
         }
+        if (spec.flags.count("ctraw")) set(XCB_ATOM_WM_NAME, compoundText, spec.wmName);
         if (!spec.flags.count("nodelete")) {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmProtocols, XCB_ATOM_ATOM, 32, 1,
                                 &wmDeleteWindow);

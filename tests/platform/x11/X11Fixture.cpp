@@ -1,6 +1,8 @@
 #include "X11Fixture.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 #include "Wait.h"
 
@@ -57,6 +59,17 @@ const TopLevelWindow* X11Fixture::find(const std::vector<TopLevelWindow>& window
 
 bool X11Fixture::waitGone(xcb_window_t window) {
     return WaitUntil([&] { return !m_probe->windowExists(window); });
+}
+
+bool X11Fixture::finishesWithin(const std::function<void()>& body, std::chrono::milliseconds bound) {
+    std::packaged_task<void()> task(body);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    const bool finished = done.wait_for(bound) == std::future_status::ready;
+    if (!finished) m_server->stop();
+    worker.join();
+    done.get();
+    return finished;
 }
 
 }  // namespace nixer::test

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TestClient.h"
+#include "Wait.h"
 #include "WindowManager.h"
 #include "X11Connection.h"
 #include "X11KeyState.h"
@@ -30,6 +33,11 @@ protected:
     // The window with `id` in a fresh listing, or nullptr.
     const TopLevelWindow* find(const std::vector<TopLevelWindow>& windows, WindowId id) const;
     bool waitGone(xcb_window_t window);
+    // Runs `body` on a thread of its own and whether it returned within `bound`. If it did not,
+    // the server is stopped, which releases anything blocked on it, so the test still ends. An
+    // exception `body` throws is thrown here.
+    bool finishesWithin(const std::function<void()>& body,
+                        std::chrono::milliseconds bound = DefaultWaitBound);
 
     std::unique_ptr<XServer> m_server;
     std::unique_ptr<XProbe> m_probe;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <set>
@@ -8,6 +7,7 @@
 
 #include "BrowserSweep.h"
 #include "ConstDef.h"
+#include "RecordingSweepView.h"
 #include "Wait.h"
 #include "X11Desktop.h"
 #include "X11Fixture.h"
@@ -18,25 +18,19 @@ namespace {
 using std::string;
 using std::vector;
 
-class RecordingView final : public SweepView {
-public:
-    void appendLogLine(const string& line) override { lines.push_back(line); }
-    void setStatusText(const string& text) override { status = text; }
-    vector<string> lines;
-    string status;
-};
-
 std::set<string> Sorted(const vector<string>& lines) {
     return {lines.begin(), lines.end()};
 }
 
-// Titles: how each encoding a client may use reaches the sweep, under openbox so the client
-// window is found inside its frame, and for a window openbox never manages.
+// Titles: how each encoding a client may use, and hostile bytes in it, reach the sweep and its
+// log, under openbox so the client window is found inside its frame, and for a window openbox
+// never manages.
 struct TitleCase {
     const char* name;
     string spec;
     string expected;
-    bool bounded = false;  // a one-megabyte title: only its first characters need to arrive
+    bool bounded = false;    // a one-megabyte title: only its first characters need to arrive
+    bool malformed = false;  // only the text before the first malformed byte, `expected`, must arrive
 };
 
 void PrintTo(const TitleCase& row, std::ostream* os) {
@@ -45,7 +39,7 @@ void PrintTo(const TitleCase& row, std::ostream* os) {
 
 class X11TitleTest : public X11Fixture, public ::testing::WithParamInterface<TitleCase> {};
 
-TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitle) {
+TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitleAndSweptWithIt) {
     const TitleCase& row = GetParam();
     startServer(true);
     const bool unmapped = row.spec.find("unmapped") < row.spec.find(':');
@@ -60,6 +54,8 @@ TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitle) {
     if (row.bounded) {
         EXPECT_EQ(CutTitle(found->title), CutTitle(row.expected));
         EXPECT_LT(found->title.size(), 8192u) << "the whole title was transferred";
+    } else if (row.malformed) {
+        EXPECT_EQ(found->title.substr(0, row.expected.size()), row.expected);
     } else {
         EXPECT_EQ(found->title, row.expected);
     }
@@ -69,7 +65,34 @@ TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitle) {
         EXPECT_NE(frame, window);
         EXPECT_EQ(find(listed, frame), nullptr);
     }
+
+    RecordingSweepView view;
+    std::int32_t closed = -1;
+    SweepBrowserWindows(*m_windows, view, closed);
+    // Logged as read, byte for byte: nothing in a title is ever taken as a format or an escape.
+    if (row.expected.find(ConstDef::WindowMatchText) != string::npos) {
+        EXPECT_EQ(view.lines, vector<string>{CutTitle(found->title) + string(ConstDef::LogLineSuffix)});
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(waitGone(window));
+    } else {
+        EXPECT_TRUE(view.lines.empty());
+        EXPECT_EQ(closed, 0);
+    }
 }
+
+// Stray continuation bytes, a truncated sequence, an encoded surrogate, a code point past U+10FFFF,
+// an overlong slash and a lone lead byte at the very end.
+string InvalidUtf8Title(const string& flags) {
+    const string title =
+        "Bad \x80\xBF \xC3( \xED\xA0\x80 \xF4\x90\x80\x80 \xC0\xAF - Microsoft Internet Explorer \xE2";
+    return flags.empty() ? title : flags + ":" + title;
+}
+
+const string ControlTitle =
+    "Tab\there\r\nnew line\x1B[31m red\x07\x08\x7F\x01 - Microsoft Internet Explorer\n";
+const string FormatTitle = "%s%n%d %x %p %% %1$s %*d %ls {} {0} \\n - Microsoft Internet Explorer %n";
+// After good text: a designation of an unknown set, bytes no set holds, escapes cut short.
+const string MalformedCompoundText = "Microsoft Internet Explorer \x1B$(Zab\x1B%G\xFF\xFE tail \x1B-\x9B\x1B";
 
 string Repeated(const string& unit) {
     string s;
@@ -96,7 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"HugeNetWmName", "net,big:Microsoft Internet Explorer ",
                                 Repeated("Microsoft Internet Explorer "), true},
                       TitleCase{"HugeLatin1", "latin1,big:Café ", Repeated("Café "), true},
-                      TitleCase{"HugeCompoundText", "ct,big:日本語", Repeated("日本語"), true}),
+                      TitleCase{"HugeCompoundText", "ct,big:日本語", Repeated("日本語"), true},
+                      TitleCase{"InvalidUtf8NetWmName", InvalidUtf8Title("net"), InvalidUtf8Title("")},
+                      TitleCase{"InvalidUtf8WmNameUtf8String", InvalidUtf8Title("utf8name"),
+                                InvalidUtf8Title("")},
+                      TitleCase{"ControlCharactersNetWmName", "net:" + ControlTitle, ControlTitle},
+                      TitleCase{"ControlCharactersLatin1", "latin1:" + ControlTitle, ControlTitle},
+                      TitleCase{"FormatDirectivesNetWmName", "net:" + FormatTitle, FormatTitle},
+                      TitleCase{"FormatDirectivesCompoundText", "ct:" + FormatTitle, FormatTitle},
+                      TitleCase{"HugeFormatDirectives", "net,big:%s%n%d", Repeated("%s%n%d"), true},
+                      TitleCase{"MalformedCompoundText", "ctraw:" + MalformedCompoundText,
+                                "Microsoft Internet Explorer ", false, true}),
     [](const auto& info) { return string(info.param.name); });
 
 // Closing under openbox, driven through the core sweep: matches go, near misses stay.
@@ -147,7 +180,7 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
         return std::count(xtermIds.begin(), xtermIds.end(), 0) == 0;
     })) << "xterm windows did not appear";
 
-    RecordingView view;
+    RecordingSweepView view;
     std::int32_t closed = -1;
     SweepBrowserWindows(*desktop->windows, view, closed);
 
@@ -194,7 +227,7 @@ TEST_P(X11NoWmCloseTest, WindowClosesOnlyWhenItTakesDeleteWindow) {
     TestClient& control = launchClient({"net:Control - Microsoft Internet Explorer"});
     openAdapter();
 
-    RecordingView view;
+    RecordingSweepView view;
     std::int32_t closed = 0;
     SweepBrowserWindows(*m_windows, view, closed);
 
@@ -220,7 +253,7 @@ TEST_F(X11SweepTest, UnmanagedUnmappedWindowUnderOpenboxIsClosedThroughDeleteWin
     startServer(true);
     TestClient& client = launchClient({"net,unmapped:Hidden - Microsoft Internet Explorer"}, 1);
     openAdapter();
-    RecordingView view;
+    RecordingSweepView view;
     std::int32_t closed = 0;
     SweepBrowserWindows(*m_windows, view, closed);
     EXPECT_EQ(closed, 1);
@@ -262,22 +295,6 @@ TEST_F(X11SweepTest, WindowDestroyedBetweenListingAndClosingIsNoError) {
     EXPECT_EQ(find(after, client.windows()[0]), nullptr);
     EXPECT_EQ(find(after, client.windows()[1]), nullptr);
     EXPECT_NE(find(after, client.windows()[2]), nullptr) << "the listing itself broke";
-}
-
-TEST_F(X11SweepTest, StoppedClientDoesNotHoldTheSweepUp) {
-    startServer(false);
-    TestClient& client = launchClient({"net:Microsoft Internet Explorer"});
-    openAdapter();
-    client.process().signal(SIGSTOP);
-
-    RecordingView view;
-    std::int32_t closed = 0;
-    SweepBrowserWindows(*m_windows, view, closed);
-    EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(m_probe->windowExists(client.windows()[0]));
-
-    client.process().signal(SIGCONT);
-    EXPECT_TRUE(waitGone(client.windows()[0]));
 }
 
 TEST_F(X11SweepTest, ServerGoingAwayLeavesAnEmptyDesktop) {

@@ -1,0 +1,134 @@
+// The built Nixer, copied with a Nixer.ini into a directory of its own and run on a private Xvfb.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "ConstDef.h"
+#include "TempDir.h"
+#include "TestClient.h"
+#include "Wait.h"
+#include "WindowManager.h"
+#include "XProbe.h"
+#include "XServer.h"
+
+namespace nixer::test {
+namespace {
+
+using std::string;
+using std::vector;
+
+struct DesktopCase {
+    const char* name;
+    bool windowManager;
+};
+
+void PrintTo(const DesktopCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+string Describe(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+        return "signal " + std::to_string(WTERMSIG(status)) + (WCOREDUMP(status) ? " (core dumped)" : "");
+    }
+    return "status " + std::to_string(status);
+}
+
+class NixerAppTest : public ::testing::TestWithParam<DesktopCase> {
+protected:
+    void SetUp() override {
+        m_server = std::make_unique<XServer>();
+        if (GetParam().windowManager) m_windowManager = std::make_unique<WindowManager>(m_server->display());
+        m_probe = std::make_unique<XProbe>(m_server->display());
+        std::filesystem::copy_file(NIXER_EXECUTABLE, m_dir.file("Nixer"));
+    }
+
+    void startNixer(const string& ini) {
+        WriteFileBytes(iniPath(), ini);
+        m_nixer =
+            std::make_unique<ChildProcess>(vector<string>{m_dir.file("Nixer")}, m_server->display(), false,
+                                           ChildProcess::Environment{{"QT_QPA_PLATFORM", "xcb"}});
+    }
+
+    bool waitMainWindowShown() {
+        return WaitUntil([&] { return m_probe->viewableWindowTitled(string(ConstDef::MainCaption)) != 0; });
+    }
+
+    string iniPath() const { return m_dir.file("Nixer.ini"); }
+
+    std::set<string> directoryEntries() const {
+        std::set<string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    // Declared so that Nixer and the clients end before the server they are on.
+    TempDir m_dir;
+    std::unique_ptr<XServer> m_server;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<XProbe> m_probe;
+    std::unique_ptr<TestClient> m_client;
+    std::unique_ptr<ChildProcess> m_nixer;
+};
+
+const auto Desktops = ::testing::Values(DesktopCase{"NoWindowManager", false}, DesktopCase{"Openbox", true});
+const auto DesktopName = [](const auto& info) { return string(info.param.name); };
+
+TEST_P(NixerAppTest, ServerGoingAwayEndsNixerWithoutACrashAndLeavesItsSettingsAlone) {
+    // No countdown, so only the server's end can end Nixer.
+    startNixer("[Setting]\r\nExitTime=0\r\nTop=1\r\n");
+    const string before = ReadFileBytes(iniPath());
+    ASSERT_TRUE(waitMainWindowShown()) << "Nixer's main window did not appear";
+
+    m_probe.reset();
+    m_windowManager.reset();
+    m_server->stop();
+
+    const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
+    ASSERT_TRUE(status.has_value()) << "Nixer kept running without its X server";
+    EXPECT_TRUE(WIFEXITED(*status)) << "Nixer ended by " << Describe(*status);
+    EXPECT_EQ(ReadFileBytes(iniPath()), before);
+    EXPECT_EQ(directoryEntries(), (std::set<string>{"Nixer", "Nixer.ini"})) << "a stray file was left";
+}
+
+// The same harness with the server alive: the countdown ends Nixer, which saves as it closes. Its
+// first sweep meets hostile titles on the way, through Qt's own text handling; under openbox some
+// of those windows may still be being framed then, and must close all the same.
+TEST_P(NixerAppTest, CountdownEndsNixerWhichWritesItsSettingsAfterSweepingHostileTitles) {
+    m_client = std::make_unique<TestClient>(
+        NIXER_TEST_CLIENT, m_server->display(),
+        vector<string>{"net:Bad \x80\xC3( \xED\xA0\x80 - Microsoft Internet Explorer \xE2",
+                       "net,big:%s%n%d - Microsoft Internet Explorer ",
+                       "latin1:Tab\there\r\nnew line\x1B[31m - Microsoft Internet Explorer",
+                       "ct:日本語 %n - Microsoft Internet Explorer"});
+    startNixer("[Setting]\r\nExitTime=1\r\n");
+
+    const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
+    ASSERT_TRUE(status.has_value()) << "the countdown did not end Nixer";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "Nixer ended by " << Describe(*status);
+    // The client ends once Nixer has closed every one of its windows.
+    EXPECT_TRUE(m_client->process().waitExit(DefaultWaitBound).has_value()) << "windows were left open";
+    for (const xcb_window_t w : m_client->windows()) EXPECT_FALSE(m_probe->windowExists(w)) << w;
+
+    const string ini = ReadFileBytes(iniPath());
+    EXPECT_TRUE(std::regex_search(ini, std::regex("(^|\n)ExitTime=1\r?\n"))) << ini;
+    for (const std::string_view key :
+         {ConstDef::TopKey, ConstDef::LeftKey, ConstDef::WidthKey, ConstDef::HeightKey}) {
+        EXPECT_TRUE(std::regex_search(ini, std::regex("(^|\n)" + string(key) + "=-?[0-9]+\r?\n")))
+            << key << ini;
+    }
+    EXPECT_EQ(directoryEntries(), (std::set<string>{"Nixer", "Nixer.ini"})) << "a stray file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NixerAppTest, Desktops, DesktopName);
+
+}  // namespace
+}  // namespace nixer::test
