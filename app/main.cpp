@@ -2,6 +2,7 @@
 #include <QSessionManager>
 
 #include "AboutUnit.h"
+#include "AppIcon.h"
 #include "DesktopAdapters.h"
 #include "Fonts.h"
 #include "LinuxExecutableLocation.h"
@@ -14,6 +15,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     nixer::InstallFontSubstitutes();
+    // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
+    QApplication::setWindowIcon(nixer::AppIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("nixer"));
 
     nixer::DesktopAdapters desktop = nixer::CreateDesktopAdapters();
     nixer::PosixFileStore files;

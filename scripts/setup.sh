@@ -3,13 +3,13 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ pkg-config
+    cmake g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev libgl-dev
     libxcb1-dev libx11-dev libx11-xcb-dev
     libgtest-dev
     fonts-ipafont-gothic
     xvfb openbox xterm xdotool x11-utils x11-apps imagemagick
-    desktop-file-utils
+    desktop-file-utils librsvg2-bin
 )
 
 missing=()

@@ -1,11 +1,232 @@
 #include "AboutUnit.h"
 
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+#include "AppIcon.h"
+#include "BuildTexts.h"
+#include "ConstDef.h"
+#include "ErrorBox.h"
+#include "Fonts.h"
+#include "NixerUnit.h"
+
 namespace nixer {
 
 TAboutForm* AboutForm = nullptr;
 
-TAboutForm::TAboutForm(NixerServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
+namespace {
+
+const QString MailPrefix = QStringLiteral("mailto:");
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The design's widths fit its own font; a substitute font may set a caption wider. Such a label
+// grows about its centre so the caption is not clipped at both ends.
+void FitCentredText(QLabel* label) {
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    const int extra = textWidth - label->width();
+    if (extra <= 0) return;
+    label->setGeometry(label->x() - (extra + 1) / 2, label->y(), textWidth, label->height());
+}
+
+}  // namespace
+
+TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_services(services) {
+    AboutForm = this;
+    createComponents();
+    RunHandler([this] { FormCreate(); });
+    for (QLabel* label : {ProductName, Version, Copyright, AboutLabel}) FitCentredText(label);
+}
+
+TAboutForm::~TAboutForm() {
+    if (AboutForm == this) AboutForm = nullptr;
+}
+
+void TAboutForm::createComponents() {
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setFont(DesignFont());
+    setFixedSize(273, 193);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+    Panel1->setGeometry(8, 8, 257, 145);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(105, 162, 64, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setGeometry(36, 14, 33, 33);
+    // The 32 x 32 image at its natural size from the top-left corner, never scaled to the area.
+    ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ProgramIcon->setScaledContents(false);
+    ProgramIcon->setPixmap(AppIconImage32());
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    ProductName = createLabel(QStringLiteral("Nixer"), QRect(84, 20, 73, 20), DesignFont(21, true), centred);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    Version = createLabel(QStringLiteral("Version *.*"), QRect(158, 27, 73, 13), DesignFont(13), centred);
+    Version->setObjectName(QStringLiteral("Version"));
+    Copyright = createLabel(QString(), QRect(8, 58, 241, 12), DesignFont(), centred);
+    Copyright->setObjectName(QStringLiteral("Copyright"));
+    AboutLabel = createLabel(QString::fromUtf8(BuildTexts::Description), QRect(16, 80, 225, 12), DesignFont(),
+                             centred);
+    AboutLabel->setObjectName(QStringLiteral("AboutLabel"));
+
+    URLAddressLabel = createLinkLabel(QString::fromUtf8(BuildTexts::HomePageAddress), QPoint(36, 100),
+                                      QStringLiteral("ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"));
+    URLAddressLabel->setObjectName(QStringLiteral("URLAddressLabel"));
+    const QString mailCaption = QStringLiteral("Mail : ");
+    MailLabel = createLabel(mailCaption,
+                            QRect(56, 120, QFontMetrics(DesignFont()).horizontalAdvance(mailCaption), 12),
+                            DesignFont(), Qt::AlignLeft | Qt::AlignTop);
+    MailLabel->setObjectName(QStringLiteral("MailLabel"));
+    MailAddressLabel = createLinkLabel(QString::fromUtf8(BuildTexts::MailAddress), QPoint(88, 120),
+                                       QStringLiteral("ﾒｰﾙを送信する"));
+    MailAddressLabel->setObjectName(QStringLiteral("MailAddressLabel"));
+
+    // The only control that takes the keyboard focus, so Enter, Esc and Space always reach it.
+    OKButton->setFocus();
+}
+
+QLabel* TAboutForm::createLabel(const QString& text, const QRect& geometry, const QFont& font,
+                                Qt::Alignment alignment) {
+    auto* label = new QLabel(text, Panel1);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLabel* TAboutForm::createLinkLabel(const QString& text, const QPoint& position, const QString& hint) {
+    QFont font = DesignFont();
+    font.setUnderline(true);
+    // The width follows the text, as an auto-sized label's does.
+    const QRect geometry(position, QSize(QFontMetrics(font).horizontalAdvance(text), 12));
+    QLabel* label = createLabel(text, geometry, font, Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(palette);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(hint);
+    label->installEventFilter(this);
+    return label;
+}
+
+void TAboutForm::FormCreate() {
+    Version->setText(FromView(ConstDef::AboutVersionCaption));
+    Copyright->setText(QString::fromUtf8(BuildTexts::Copyright));
+}
+
+void TAboutForm::FormShow() {
+    OKButton->setFocus();
+    if (NixerForm && NixerForm->ExitTimer) NixerForm->ExitTimer->stop();
+}
+
+void TAboutForm::URLAddressLabelClick() {
+    openAddress(URLAddressLabel->text());
+}
+
+void TAboutForm::MailAddressLabelClick() {
+    openAddress(MailPrefix + MailAddressLabel->text());
+}
+
+void TAboutForm::FormClose() {}
+
+void TAboutForm::openAddress(const QString& address) {
+    // Whatever becomes of the hand-over is the desktop's to show; the dialog reports nothing.
+    try {
+        m_services.opener.open(address.toStdString());
+    } catch (...) {
+    }
+}
+
+void TAboutForm::done(int result) {
+    RunHandler([this] { FormClose(); });
+    QDialog::done(result);
+}
+
+// The close box, Alt+F4 and close() end the dialog with the cancel result.
+void TAboutForm::reject() {
+    done(ModalResultCancel);
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        if (!m_placed) centreOnScreen();
+        RunHandler([this] { FormShow(); });
+    }
+    QDialog::showEvent(event);
+}
+
+void TAboutForm::centreOnScreen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Centred by the outer size. Some window systems tell the frame only once the window is mapped;
+    // then the main window's frame, drawn by the same window manager, stands in for it.
+    const QMargins ownFrame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QMargins frame = ownFrame;
+    if (frame.isNull() && NixerForm && NixerForm->isVisible()) {
+        const QRect outer = NixerForm->frameGeometry();
+        const QRect inner = NixerForm->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    const QSize outerSize = size().grownBy(frame);
+    const QRect area = screen->geometry();
+    const int left = std::max(area.left(), area.left() + (area.width() - outerSize.width()) / 2);
+    const int top = std::max(area.top(), area.top() + (area.height() - outerSize.height()) / 2);
+    // Until the window system knows this window's frame, a move places the client area.
+    if (ownFrame.isNull()) {
+        move(left + frame.left(), top + frame.top());
+    } else {
+        move(left, top);
+    }
+    m_placed = true;
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+    // OKButton is also the cancel button: Esc presses it, giving the OK result.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OKButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint())) {
+            if (label == URLAddressLabel) RunHandler([this] { URLAddressLabelClick(); });
+            if (label == MailAddressLabel) RunHandler([this] { MailAddressLabelClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace nixer

@@ -1,20 +1,67 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include "NixerServices.h"
 
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace nixer {
 
-// The About dialog: name, version, copyright and the maker's addresses.
+// The About dialog: the program's name, version, copyright, description and the maker's
+// home page and mail address as links. Showing it switches the automatic exit off for the run.
 class TAboutForm : public QDialog {
     Q_OBJECT
 
 public:
+    // Modal results as the main window's caller sees them: OK, Enter, Esc and Space give
+    // ModalResultOk; the close box and Alt+F4 give ModalResultCancel.
+    static constexpr int ModalResultOk = 1;
+    static constexpr int ModalResultCancel = 2;
+
     explicit TAboutForm(NixerServices& services, QWidget* parent = nullptr);
+    ~TAboutForm() override;
+
+    // Components, named as the rest of the program knows them.
+    QFrame* Panel1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    QLabel* AboutLabel = nullptr;
+    QLabel* MailLabel = nullptr;
+    QLabel* MailAddressLabel = nullptr;
+    QLabel* URLAddressLabel = nullptr;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void URLAddressLabelClick();
+    void MailAddressLabelClick();
+    void FormClose();
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createComponents();
+    QLabel* createLabel(const QString& text, const QRect& geometry, const QFont& font,
+                        Qt::Alignment alignment);
+    QLabel* createLinkLabel(const QString& text, const QPoint& position, const QString& hint);
+    void openAddress(const QString& address);
+    void centreOnScreen();
+
     NixerServices& m_services;
+    bool m_placed = false;  // centred once, at the first showing; later showings keep the last position
 };
 
 extern TAboutForm* AboutForm;

@@ -62,6 +62,9 @@ TNixerForm::~TNixerForm() {
 void TNixerForm::createComponents() {
     setObjectName(QStringLiteral("NixerForm"));
     setWindowTitle(QStringLiteral("Nixer"));
+    // A system menu and a close box, but no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFont(DesignFont());
     // Stored geometry is applied as it stands, however small.
     setMinimumSize(1, 1);

@@ -3,18 +3,62 @@
 #include <QDialog>
 
 #include "NixerServices.h"
+#include "SettingDialog.h"
+#include "SettingView.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace nixer {
 
-// The settings dialog: switches the automatic exit on or off and sets its delay.
-class TSettingForm : public QDialog {
+class UpDown;
+
+// The settings dialog: switches the automatic exit on or off and sets its delay in seconds.
+// Shown modally by the main window; between showings it is only hidden.
+class TSettingForm : public QDialog, private SettingView {
     Q_OBJECT
 
 public:
     explicit TSettingForm(NixerServices& services, QWidget* parent = nullptr);
+    ~TSettingForm() override;
+
+    // Components, named as the rest of the program knows them.
+    QCheckBox* AutoCloseCheckBox = nullptr;
+    QLineEdit* AutoCloseTimeEdit = nullptr;
+    QLabel* AutoCloseTimeLabel = nullptr;
+    UpDown* AutoCloseUpDown = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    void setVisible(bool visible) override;
+
+public slots:
+    void FormShow();
+    void AutoCloseCheckBoxClick();
+    void OkButtonClick();
+    void CancelButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool Checked() const override;
+    void SetChecked(bool checked) override;
+    std::string EditText() const override;
+    void SetEditText(std::string_view text) override;
+    bool EditEnabled() const override;
+    void SetEditEnabled(bool enabled) override;
+    void Close() override;
+
+    void createComponents();
+    void placeAtScreenCentre();
+
     NixerServices& m_services;
+    SettingDialog m_logic;
+    bool m_placed = false;  // centred once; later showings keep where it was left
 };
 
 extern TSettingForm* SettingForm;

@@ -84,6 +84,10 @@ TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
         EXPECT_EQ(b.button->parentWidget(), form->RightPanel);
     }
     EXPECT_TRUE(form->ExitButton->isDefault());
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form->IEMemo->toolTip(), QStringLiteral("閉じたInternet Explorerの一覧。"));
     EXPECT_TRUE(form->IEMemo->isReadOnly());
     EXPECT_EQ(form->IEMemo->lineWrapMode(), QPlainTextEdit::NoWrap);

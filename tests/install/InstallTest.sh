@@ -1,0 +1,62 @@
+#!/bin/sh
+# Installs the build into a temporary prefix (with a blank in its path, as home directories may
+# have), checks what lands where, starts the installed launcher and uninstalls again.
+# Arguments: build directory, uninstall script, desktop-file-validate.
+set -eu
+build=$1
+uninstall=$2
+validate=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/nixer-install-XXXXXX")
+prefix="$work/my prefix"
+manifest="$build/install_manifest.txt"
+# The build's manifest belongs to the user's own install; keep it.
+[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
+cleanup() {
+    if [ -f "$work/manifest.saved" ]; then cp "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install"; }
+
+program="$prefix/lib/nixer/Nixer"
+launcher="$prefix/bin/nixer"
+entry="$prefix/share/applications/nixer.desktop"
+[ -x "$program" ] || fail "no executable at $program"
+[ -x "$launcher" ] || fail "no launcher at $launcher"
+[ -f "$entry" ] || fail "no menu entry at $entry"
+for icon in 16x16/apps/nixer.png 32x32/apps/nixer.png scalable/apps/nixer.svg; do
+    [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "no icon $icon"
+done
+
+"$validate" "$entry" || fail "desktop-file-validate refused $entry"
+exec_line=$(grep '^Exec=' "$entry")
+[ "$exec_line" = "Exec=\"$launcher\"" ] || fail "unexpected $exec_line"
+grep -qx 'Icon=nixer' "$entry" || fail "entry does not name the icon"
+
+# Started from elsewhere, with a delay of one second, the program ends by itself and writes its
+# settings beside the installed executable.
+ini="$prefix/lib/nixer/Nixer.ini"
+printf '[Setting]\nExitTime=1\n' >"$ini"
+mkdir "$work/elsewhere"
+status=0
+(cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen timeout 30 "$launcher") || status=$?
+[ "$status" -eq 0 ] || fail "the launched program ended with status $status"
+for key in ExitTime Top Left Width Height; do
+    grep -q "^$key=" "$ini" || fail "Nixer.ini beside the executable lacks $key"
+done
+grep -q '^ExitTime=1' "$ini" || fail "ExitTime was not kept"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the program wrote into the working directory"
+
+cmake -DNIXER_MANIFEST="$manifest" -P "$uninstall" >/dev/null || fail "uninstall"
+while IFS= read -r file; do
+    [ ! -e "$file" ] || fail "uninstall left $file"
+done <"$manifest"
+[ -f "$ini" ] || fail "uninstall removed the user's Nixer.ini"
+echo "installed, launched and uninstalled from $prefix"

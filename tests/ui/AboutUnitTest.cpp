@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+
+#include "AboutUnit.h"
+#include "BuildTexts.h"
+#include "ErrorBox.h"
+#include "FakeFileStore.h"
+#include "Fakes.h"
+#include "NixerError.h"
+#include "NixerUnit.h"
+
+namespace nixer {
+namespace {
+
+const std::string IniPath = "/opt/nixer/Nixer.ini";
+
+// An opener whose hand-over fails the loudest way it can.
+class ThrowingOpener final : public AddressOpener {
+public:
+    int calls = 0;
+    void open(const std::string&) override {
+        ++calls;
+        throw NixerError("no program registered for this address");
+    }
+};
+
+class AboutFormTest : public ::testing::Test {
+protected:
+    test::RecordingWindowSystem windows;
+    test::FixedKeyState keys;
+    test::FakeFileStore files;
+    test::RecordingOpener opener;
+    NixerServices services{windows, keys, files, opener, IniPath};
+    QStringList errorBoxes;
+
+    void SetUp() override {
+        SetErrorBoxHandler([this](const QString&, const QString& message) { errorBoxes.push_back(message); });
+    }
+    void TearDown() override { SetErrorBoxHandler({}); }
+
+    // Opens the dialog window-modally and waits until it has the keyboard focus.
+    static void openAndActivate(TAboutForm& form) {
+        form.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+QFont::Weight WeightOf(const QLabel* label) {
+    return static_cast<QFont::Weight>(label->font().weight());
+}
+
+TEST_F(AboutFormTest, ConstructionMakesItTheProgramWideInstance) {
+    TAboutForm form(services);
+    EXPECT_EQ(AboutForm, &form);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
+    TAboutForm form(services);
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(form.ProductName->text(), QStringLiteral("Nixer"));
+    EXPECT_EQ(form.Version->text(), QStringLiteral("Version 1.20"));
+    EXPECT_EQ(form.Copyright->text(), QString::fromUtf8(BuildTexts::Copyright));
+    EXPECT_EQ(form.AboutLabel->text(), QString::fromUtf8(BuildTexts::Description));
+    EXPECT_EQ(form.URLAddressLabel->text(), QString::fromUtf8(BuildTexts::HomePageAddress));
+    EXPECT_EQ(form.MailLabel->text(), QStringLiteral("Mail : "));
+    EXPECT_EQ(form.MailAddressLabel->text(), QString::fromUtf8(BuildTexts::MailAddress));
+    EXPECT_FALSE(form.MailAddressLabel->text().startsWith(QStringLiteral("mailto:")));
+    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(form.Copyright->text().isEmpty());
+    EXPECT_FALSE(form.AboutLabel->text().isEmpty());
+}
+
+TEST_F(AboutFormTest, WindowIsAFixedSizeDialogWithACloseBoxOnly) {
+    TAboutForm form(services);
+
+    EXPECT_EQ(form.size(), QSize(273, 193));
+    EXPECT_EQ(form.minimumSize(), QSize(273, 193));
+    EXPECT_EQ(form.maximumSize(), QSize(273, 193));
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+}
+
+TEST_F(AboutFormTest, ControlsStandWhereDesigned) {
+    TAboutForm form(services);
+    struct Row {
+        QWidget* control;
+        QWidget* parent;
+        QRect bounds;
+    };
+    const Row rows[] = {
+        {form.Panel1, &form, {8, 8, 257, 145}},
+        {form.OKButton, &form, {105, 162, 64, 25}},
+        {form.ProgramIcon, form.Panel1, {36, 14, 33, 33}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        EXPECT_EQ(row.control->parentWidget(), row.parent);
+        EXPECT_EQ(row.control->geometry(), row.bounds);
+    }
+}
+
+// A centred caption keeps the designed box unless the font in use sets it wider; then the box
+// grows about the same centre to the caption's width.
+TEST_F(AboutFormTest, CentredLabelsStandWhereDesigned) {
+    TAboutForm form(services);
+    struct Row {
+        QLabel* label;
+        QRect designed;
+    };
+    const Row rows[] = {
+        {form.ProductName, {84, 20, 73, 20}},
+        {form.Version, {158, 27, 73, 13}},
+        {form.Copyright, {8, 58, 241, 12}},
+        {form.AboutLabel, {16, 80, 225, 12}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label->objectName().toStdString());
+        const int textWidth = row.label->fontMetrics().horizontalAdvance(row.label->text());
+        const QRect bounds = row.label->geometry();
+        EXPECT_EQ(row.label->parentWidget(), form.Panel1);
+        EXPECT_EQ(row.label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        EXPECT_EQ(bounds.top(), row.designed.top());
+        EXPECT_EQ(bounds.height(), row.designed.height());
+        EXPECT_EQ(bounds.width(), std::max(row.designed.width(), textWidth));
+        EXPECT_LE(
+            std::abs(2 * bounds.left() + bounds.width() - 2 * row.designed.left() - row.designed.width()), 1);
+    }
+}
+
+TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
+    TAboutForm form(services);
+    struct Row {
+        QLabel* label;
+        QPoint position;
+    };
+    const Row rows[] = {
+        {form.URLAddressLabel, {36, 100}},
+        {form.MailLabel, {56, 120}},
+        {form.MailAddressLabel, {88, 120}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label->objectName().toStdString());
+        EXPECT_EQ(row.label->parentWidget(), form.Panel1);
+        EXPECT_EQ(row.label->pos(), row.position);
+        EXPECT_EQ(row.label->height(), 12);
+        EXPECT_EQ(row.label->width(), QFontMetrics(row.label->font()).horizontalAdvance(row.label->text()));
+        EXPECT_GT(row.label->width(), 0);
+    }
+}
+
+TEST_F(AboutFormTest, PanelIsALoweredBevelOfWidthTwo) {
+    TAboutForm form(services);
+    EXPECT_EQ(form.Panel1->frameShape(), QFrame::Panel);
+    EXPECT_EQ(form.Panel1->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(form.Panel1->lineWidth(), 2);
+}
+
+TEST_F(AboutFormTest, FontsAreAsDesigned) {
+    TAboutForm form(services);
+    struct Row {
+        QLabel* label;
+        int pixelSize;
+        bool bold;
+    };
+    const Row rows[] = {
+        {form.ProductName, 21, true},       {form.Version, 13, false},   {form.Copyright, 12, false},
+        {form.AboutLabel, 12, false},       {form.MailLabel, 12, false}, {form.URLAddressLabel, 12, false},
+        {form.MailAddressLabel, 12, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label->objectName().toStdString());
+        EXPECT_EQ(row.label->font().pixelSize(), row.pixelSize);
+        EXPECT_EQ(WeightOf(row.label) >= QFont::Bold, row.bold);
+        EXPECT_EQ(row.label->font().family(), form.font().family());
+    }
+    EXPECT_EQ(form.font().pixelSize(), 12);
+}
+
+TEST_F(AboutFormTest, AddressLabelsLookLikeLinksWithHints) {
+    TAboutForm form(services);
+    struct Row {
+        QLabel* label;
+        const char* hint;
+    };
+    const Row rows[] = {
+        {form.URLAddressLabel, "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"},
+        {form.MailAddressLabel, "ﾒｰﾙを送信する"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hint);
+        EXPECT_EQ(row.label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        EXPECT_TRUE(row.label->font().underline());
+        EXPECT_EQ(row.label->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(row.label->toolTip(), QString::fromUtf8(row.hint));
+    }
+    for (QLabel* plain : {form.ProgramIcon, form.ProductName, form.Version, form.Copyright, form.AboutLabel,
+                          form.MailLabel}) {
+        SCOPED_TRACE(plain->objectName().toStdString());
+        EXPECT_TRUE(plain->toolTip().isEmpty());
+        EXPECT_FALSE(plain->font().underline());
+        EXPECT_NE(plain->cursor().shape(), Qt::PointingHandCursor);
+    }
+    EXPECT_TRUE(form.toolTip().isEmpty());
+}
+
+TEST_F(AboutFormTest, ProgramIconShowsThe32PixelImageUnscaledFromTheTopLeft) {
+    TAboutForm form(services);
+    const QPixmap pixmap = form.ProgramIcon->pixmap();
+    ASSERT_FALSE(pixmap.isNull());
+    EXPECT_EQ(pixmap.size(), QSize(32, 32));
+    EXPECT_FALSE(form.ProgramIcon->hasScaledContents());
+    EXPECT_EQ(form.ProgramIcon->alignment(), Qt::AlignLeft | Qt::AlignTop);
+}
+
+TEST_F(AboutFormTest, OnlyTheOkButtonTakesTheFocus) {
+    TAboutForm form(services);
+    EXPECT_EQ(form.OKButton->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_TRUE(form.OKButton->isDefault());
+    for (QWidget* other : form.findChildren<QWidget*>()) {
+        if (other == form.OKButton) continue;
+        SCOPED_TRACE(other->objectName().toStdString());
+        EXPECT_EQ(other->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+class ClosingKeyTest : public AboutFormTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(ClosingKeyTest, KeyOnTheOkButtonEndsTheDialogWithResultOne) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    ASSERT_EQ(QApplication::focusWidget(), form.OKButton);
+
+    QTest::keyClick(QApplication::focusWidget(), GetParam());
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), TAboutForm::ModalResultOk);
+    EXPECT_EQ(form.result(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterEscSpace, ClosingKeyTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                             return QKeySequence(info.param).toString().toStdString();
+                         });
+
+TEST_F(AboutFormTest, ClickingOkEndsTheDialogWithResultOne) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), 1);
+}
+
+TEST_F(AboutFormTest, ClosingTheWindowEndsTheDialogWithResultTwo) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), TAboutForm::ModalResultCancel);
+    EXPECT_EQ(form.result(), 2);
+}
+
+TEST_F(AboutFormTest, ExecReturnsTheResultOfTheKeyThatEndedIt) {
+    TAboutForm form(services);
+    // A guard ends a loop nobody answered, so the test fails instead of hanging.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &form, [&form] { form.done(-1); });
+    guard.start(10000);
+    QTimer::singleShot(0, &form, [&form] {
+        if (QTest::qWaitForWindowExposed(&form)) QTest::keyClick(form.OKButton, Qt::Key_Escape);
+    });
+    EXPECT_EQ(form.exec(), 1);
+}
+
+TEST_F(AboutFormTest, SecondShowingKeepsTheVersionAndFocusesOk) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    QTest::keyClick(form.OKButton, Qt::Key_Return);
+    ASSERT_FALSE(form.isVisible());
+
+    openAndActivate(form);
+    EXPECT_EQ(form.Version->text(), QStringLiteral("Version 1.20"));
+    EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
+    form.close();
+}
+
+TEST_F(AboutFormTest, FirstShowingIsCentredOnTheScreen) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    const QRect screen = form.screen()->geometry();
+    const QRect outer = form.frameGeometry();
+    EXPECT_EQ(outer.left(), screen.left() + (screen.width() - outer.width()) / 2);
+    EXPECT_EQ(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
+    form.close();
+}
+
+TEST_F(AboutFormTest, LaterShowingsAppearWhereItWasLastHidden) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    const QPoint moved = form.pos() + QPoint(-40, 25);
+    form.move(moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.pos() == moved; }));
+    form.close();
+
+    openAndActivate(form);
+    EXPECT_EQ(form.pos(), moved);
+    form.close();
+}
+
+TEST_F(AboutFormTest, ShowingWithoutAMainWindowIsHarmless) {
+    ASSERT_EQ(NixerForm, nullptr);
+    TAboutForm form(services);
+    openAndActivate(form);
+    EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
+    EXPECT_TRUE(errorBoxes.isEmpty());
+    form.close();
+}
+
+TEST_F(AboutFormTest, FirstShowingStopsTheCountdownForTheRestOfTheRun) {
+    TNixerForm main(services);
+    TAboutForm form(services, &main);
+    ASSERT_EQ(NixerForm, &main);
+    ASSERT_TRUE(main.ExitTimer->isActive());
+
+    openAndActivate(form);
+    EXPECT_FALSE(main.ExitTimer->isActive());
+    form.close();
+    EXPECT_FALSE(main.ExitTimer->isActive());
+
+    openAndActivate(form);
+    QTest::keyClick(form.OKButton, Qt::Key_Escape);
+    EXPECT_FALSE(main.ExitTimer->isActive());
+    EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+TEST_F(AboutFormTest, ShowingWithTheCountdownAlreadyOffLeavesItOff) {
+    keys.shift = true;
+    TNixerForm main(services);
+    TAboutForm form(services, &main);
+    ASSERT_FALSE(main.ExitTimer->isActive());
+
+    openAndActivate(form);
+    EXPECT_FALSE(main.ExitTimer->isActive());
+    form.close();
+    EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+TEST_F(AboutFormTest, AboutButtonShowsTheDialogModally) {
+    TNixerForm main(services);
+    TAboutForm form(services, &main);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &form, [&form] { form.done(-1); });
+    guard.start(10000);
+    bool wasModal = false;
+    QTimer::singleShot(0, &form, [&] {
+        if (!QTest::qWaitForWindowExposed(&form)) return;
+        wasModal = form.isModal() && QApplication::activeModalWidget() == &form;
+        form.close();
+    });
+
+    main.AboutButton->click();
+
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), 2);
+    EXPECT_FALSE(main.ExitTimer->isActive());
+}
+
+struct LinkRow {
+    const char* name;
+    QLabel* TAboutForm::*label;
+    std::string expected;
+};
+
+void PrintTo(const LinkRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LinkClickTest : public AboutFormTest, public ::testing::WithParamInterface<LinkRow> {};
+
+TEST_P(LinkClickTest, ClickHandsTheAddressToTheOpener) {
+    TAboutForm form(services);
+    openAndActivate(form);
+
+    QTest::mouseClick(form.*GetParam().label, Qt::LeftButton);
+
+    EXPECT_EQ(opener.opened, std::vector<std::string>{GetParam().expected});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(errorBoxes.isEmpty());
+    form.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkClickTest,
+    ::testing::Values(LinkRow{"HomePage", &TAboutForm::URLAddressLabel, BuildTexts::HomePageAddress},
+                      LinkRow{"Mail", &TAboutForm::MailAddressLabel,
+                              std::string("mailto:") + BuildTexts::MailAddress}),
+    [](const ::testing::TestParamInfo<LinkRow>& info) { return std::string(info.param.name); });
+
+TEST_F(AboutFormTest, LinksOpenTheTextTheyShow) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    QTest::mouseClick(form.URLAddressLabel, Qt::LeftButton);
+    QTest::mouseClick(form.MailAddressLabel, Qt::LeftButton);
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(opener.opened[0]), form.URLAddressLabel->text());
+    EXPECT_EQ(QString::fromStdString(opener.opened[1]),
+              QStringLiteral("mailto:") + form.MailAddressLabel->text());
+    form.close();
+}
+
+TEST_F(AboutFormTest, ClickingAnythingElseOpensNothing) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    for (QWidget* other : {static_cast<QWidget*>(form.ProgramIcon), static_cast<QWidget*>(form.ProductName),
+                           static_cast<QWidget*>(form.Version), static_cast<QWidget*>(form.Copyright),
+                           static_cast<QWidget*>(form.AboutLabel), static_cast<QWidget*>(form.MailLabel),
+                           static_cast<QWidget*>(form.Panel1)}) {
+        SCOPED_TRACE(other->objectName().toStdString());
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+}
+
+TEST_F(AboutFormTest, OtherMouseButtonsOnALinkOpenNothing) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    QTest::mouseClick(form.URLAddressLabel, Qt::RightButton);
+    QTest::mouseClick(form.MailAddressLabel, Qt::MiddleButton);
+    EXPECT_TRUE(opener.opened.empty());
+    form.close();
+}
+
+TEST_F(AboutFormTest, FailingOpenerShowsNothingAndTheDialogStaysOpen) {
+    ThrowingOpener failing;
+    NixerServices failingServices{windows, keys, files, failing, IniPath};
+    TAboutForm form(failingServices);
+    openAndActivate(form);
+
+    QTest::mouseClick(form.URLAddressLabel, Qt::LeftButton);
+    QTest::mouseClick(form.MailAddressLabel, Qt::LeftButton);
+
+    EXPECT_EQ(failing.calls, 2);
+    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &form);
+    form.close();
+}
+
+TEST_F(AboutFormTest, DestroyingTheDialogClearsTheProgramWideInstance) {
+    { TAboutForm form(services); }
+    EXPECT_EQ(AboutForm, nullptr);
+}
+
+}  // namespace
+}  // namespace nixer

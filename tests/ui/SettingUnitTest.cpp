@@ -1,0 +1,591 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ErrorBox.h"
+#include "FakeFileStore.h"
+#include "Fakes.h"
+#include "IntConv.h"
+#include "NixerUnit.h"
+#include "PosixFileStore.h"
+#include "SettingUnit.h"
+#include "TempDir.h"
+#include "UpDown.h"
+
+namespace nixer {
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+struct ErrorBoxSeen {
+    QString title;
+    QString message;
+};
+
+// The program's windows as start-up creates them, over a Nixer.ini in a temporary directory.
+// Shift is held at creation so the main window's countdown stays off unless a test runs it.
+class SettingFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keys.shift = true;
+        SetErrorBoxHandler([this](const QString& title, const QString& message) {
+            errorBoxes.push_back({title, message});
+        });
+    }
+
+    void TearDown() override {
+        form.reset();
+        mainForm.reset();
+        SetErrorBoxHandler({});
+    }
+
+    void create(FileStore& store) {
+        services = std::make_unique<NixerServices>(NixerServices{windows, keys, store, opener, iniPath});
+        mainForm = std::make_unique<TNixerForm>(*services);
+        form = std::make_unique<TSettingForm>(*services, mainForm.get());
+    }
+    void create() { create(files); }
+
+    // Shows the dialog modally without blocking the test, as far as the first paint.
+    void show() {
+        form->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Hidden, and no longer the active window, so a new showing starts from a settled state.
+    bool waitHidden() {
+        return QTest::qWaitFor(
+            [&] { return !form->isVisible() && QApplication::activeWindow() != form.get(); });
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // Through the window, as the platform delivers keys: to whichever control has the focus.
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+
+    void typeIntoEdit(const QString& text) {
+        form->AutoCloseTimeEdit->setFocus();
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        QTest::keyClicks(form->AutoCloseTimeEdit, text);
+    }
+
+    void clickArrow(bool up) {
+        const QRect r = form->AutoCloseUpDown->rect();
+        QTest::mouseClick(form->AutoCloseUpDown, Qt::LeftButton, {},
+                          QPoint(r.width() / 2, up ? r.height() / 4 : r.height() * 3 / 4));
+    }
+
+    std::optional<std::string> storedFile() {
+        PosixFileStore reader;
+        return reader.read(iniPath);
+    }
+
+    test::TempDir dir;
+    const std::string iniPath = dir.file("Nixer.ini");
+    PosixFileStore files;
+    test::RecordingWindowSystem windows;
+    test::FixedKeyState keys;
+    test::RecordingOpener opener;
+    std::unique_ptr<NixerServices> services;
+    std::unique_ptr<TNixerForm> mainForm;
+    std::unique_ptr<TSettingForm> form;
+    std::vector<ErrorBoxSeen> errorBoxes;
+};
+
+QString NotAnInteger(const QString& text) {
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
+    create();
+
+    EXPECT_EQ(SettingForm, form.get());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("環境設定"));
+    EXPECT_EQ(form->size(), QSize(225, 99));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flags.testFlag(absent)) << absent;
+    EXPECT_EQ(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(form->font().pixelSize(), 12);
+    EXPECT_TRUE(form->toolTip().isEmpty());
+
+    struct ControlCase {
+        QWidget* control;
+        QString text;
+        QString hint;
+        QRect bounds;
+    };
+    const ControlCase controls[] = {
+        {form->AutoCloseTimeLabel, QStringLiteral("自動終了するまでの時間"), {}, {16, 36, 128, 12}},
+        {form->AutoCloseCheckBox,
+         QStringLiteral("起動後、自動的に終了する"),
+         QStringLiteral("チェックすると、起動後、自動的にNixerが終了します。"),
+         {16, 8, 161, 17}},
+        {form->AutoCloseTimeEdit,
+         QStringLiteral("0"),
+         QStringLiteral(
+             "自動終了するまでの時間を秒の単位で設定します。\n0秒を設定すると、自動終了は無効となります。"),
+         {160, 32, 33, 20}},
+        {form->AutoCloseUpDown, {}, {}, {193, 32, 15, 20}},
+        {form->OkButton, QStringLiteral("登 録"), {}, {32, 64, 65, 25}},
+        {form->CancelButton, QStringLiteral("ｷｬﾝｾﾙ"), {}, {120, 64, 65, 25}},
+    };
+    for (const ControlCase& c : controls) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        QString text = c.control->property("text").toString();
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(c.control->toolTip(), c.hint);
+        EXPECT_EQ(c.control->geometry(), c.bounds);
+        EXPECT_EQ(c.control->font(), form->font());
+    }
+    EXPECT_FALSE(form->AutoCloseCheckBox->isChecked());
+    EXPECT_FALSE(form->AutoCloseCheckBox->isTristate());
+    EXPECT_GE(form->AutoCloseTimeEdit->maxLength(), 10000);
+    EXPECT_EQ(form->AutoCloseUpDown->minimum(), 0);
+    EXPECT_EQ(form->AutoCloseUpDown->maximum(), 60);
+    EXPECT_EQ(form->AutoCloseUpDown->position(), 0);
+    EXPECT_EQ(form->AutoCloseUpDown->buddy(), form->AutoCloseTimeEdit);
+    EXPECT_EQ(form->AutoCloseUpDown->focusPolicy(), Qt::NoFocus);
+    for (QPushButton* button : {form->OkButton, form->CancelButton}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+    EXPECT_FALSE(form->isVisible());
+}
+
+struct ShowCase {
+    std::int32_t exitTime;
+    bool expectOn;
+};
+
+class SettingFormShowTest : public SettingFormTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(SettingFormShowTest, ShowingPresentsTheStoredDelay) {
+    create();
+    ExitTime = GetParam().exitTime;
+    show();
+
+    EXPECT_EQ(form->AutoCloseCheckBox->isChecked(), GetParam().expectOn);
+    EXPECT_EQ(form->AutoCloseTimeEdit->isEnabled(), GetParam().expectOn);
+    EXPECT_EQ(form->AutoCloseTimeEdit->text().toStdString(), IntToText(GetParam().exitTime));
+    EXPECT_EQ(QApplication::focusWidget(), form->AutoCloseCheckBox);
+    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_EQ(storedFile(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingFormShowTest,
+                         ::testing::Values(ShowCase{5, true}, ShowCase{0, false}, ShowCase{-5, true},
+                                           ShowCase{120, true}, ShowCase{kMin, true}));
+
+TEST_F(SettingFormTest, FirstShowingIsCentredOnTheScreenAndLaterOnesWhereItWasLeft) {
+    create();
+    mainForm->show();  // as in the program; its frame tells the dialog's before the dialog has one
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    show();
+    const QRect screen = form->screen()->geometry();
+    const QPoint offset = form->frameGeometry().center() - screen.center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+
+    const QPoint moved = form->pos() + QPoint(37, -21);
+    form->move(moved);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);  // to Cancel
+    ASSERT_EQ(QApplication::focusWidget(), form->CancelButton);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitHidden());
+
+    show();
+    EXPECT_EQ(form->pos(), moved);
+    // The control the dialog gives the focus to when it becomes active. (The offscreen platform
+    // does not re-activate a window it never saw lose the focus, so the application's focus
+    // widget is not asked here.)
+    EXPECT_EQ(form->focusWidget(), form->CancelButton) << "the focus comes back where it was";
+}
+
+struct TabCase {
+    std::int32_t exitTime;
+    bool editInCycle;
+};
+
+class SettingFormTabTest : public SettingFormTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(SettingFormTabTest, TabCyclesThroughTheControlsSkippingTheArrowsAndADisabledEdit) {
+    create();
+    ExitTime = GetParam().exitTime;
+    show();
+
+    std::vector<QWidget*> cycle = {form->AutoCloseCheckBox};
+    if (GetParam().editInCycle) cycle.push_back(form->AutoCloseTimeEdit);
+    cycle.insert(cycle.end(), {form->OkButton, form->CancelButton, form->AutoCloseCheckBox});
+
+    ASSERT_EQ(QApplication::focusWidget(), cycle.front());
+    for (std::size_t i = 1; i < cycle.size(); ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), cycle[i]) << "after Tab " << i;
+    }
+    for (std::size_t i = cycle.size() - 1; i-- > 0;) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), cycle[i]) << "after Shift+Tab back to " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SettingFormTabTest, ::testing::Values(TabCase{5, true}, TabCase{0, false}));
+
+TEST_F(SettingFormTest, TheFocusLeavesADisabledEditForTheCheckBoxAtTheNextShowing) {
+    create();
+    ExitTime = 5;
+    show();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->AutoCloseTimeEdit);
+    // Only a close request can hide the dialog while the edit keeps the focus.
+    QCloseEvent request;
+    QApplication::sendEvent(form->windowHandle(), &request);
+    ASSERT_TRUE(waitHidden());
+
+    ExitTime = 0;
+    show();
+    EXPECT_FALSE(form->AutoCloseTimeEdit->isEnabled());
+    EXPECT_EQ(form->focusWidget(), form->AutoCloseCheckBox);
+}
+
+struct ArrowCase {
+    QString start;
+    enum { UpArrow, DownArrow, UpKey, DownKey } action;
+    QString expect;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << "\"" << c.start.toStdString() << "\" action " << static_cast<int>(c.action);
+}
+
+class SettingFormArrowTest : public SettingFormTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(SettingFormArrowTest, ArrowsStepByOneWithinZeroToSixty) {
+    create();
+    ExitTime = 5;
+    show();
+    typeIntoEdit(GetParam().start);
+    ASSERT_EQ(form->AutoCloseTimeEdit->text(), GetParam().start);
+
+    switch (GetParam().action) {
+        case ArrowCase::UpArrow:
+            clickArrow(true);
+            break;
+        case ArrowCase::DownArrow:
+            clickArrow(false);
+            break;
+        case ArrowCase::UpKey:
+            press(Qt::Key_Up);
+            break;
+        case ArrowCase::DownKey:
+            press(Qt::Key_Down);
+            break;
+    }
+
+    EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().expect);
+    EXPECT_EQ(form->AutoCloseUpDown->position(), GetParam().expect.toInt());
+    EXPECT_EQ(QApplication::focusWidget(), form->AutoCloseTimeEdit) << "the arrows never take the focus";
+    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(storedFile(), std::nullopt);
+}
+
+// The arrows start from their own position (0 in a new dialog) when the edit holds no whole
+// number from 0 to 60.
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SettingFormArrowTest,
+    ::testing::Values(ArrowCase{"60", ArrowCase::UpArrow, "60"}, ArrowCase{"0", ArrowCase::DownArrow, "0"},
+                      ArrowCase{"60", ArrowCase::UpKey, "60"}, ArrowCase{"0", ArrowCase::DownKey, "0"},
+                      ArrowCase{"59", ArrowCase::UpArrow, "60"}, ArrowCase{"1", ArrowCase::DownArrow, "0"},
+                      ArrowCase{"7", ArrowCase::UpKey, "8"}, ArrowCase{"7", ArrowCase::DownKey, "6"},
+                      ArrowCase{"007", ArrowCase::UpArrow, "8"}, ArrowCase{"abc", ArrowCase::UpArrow, "1"},
+                      ArrowCase{"abc", ArrowCase::DownKey, "0"}, ArrowCase{"120", ArrowCase::UpKey, "1"},
+                      ArrowCase{"-5", ArrowCase::DownArrow, "0"}, ArrowCase{"", ArrowCase::UpArrow, "1"}));
+
+TEST_F(SettingFormTest, ArrowsFollowTheEditsEnabledState) {
+    create();
+    ExitTime = 5;
+    show();
+    ASSERT_TRUE(form->AutoCloseUpDown->isEnabled());
+    press(Qt::Key_Space);  // clear the box
+    EXPECT_FALSE(form->AutoCloseTimeEdit->isEnabled());
+    EXPECT_FALSE(form->AutoCloseUpDown->isEnabled());
+    clickArrow(true);
+    EXPECT_EQ(form->AutoCloseTimeEdit->text(), QStringLiteral("5"));
+}
+
+struct CheckCase {
+    QString text;
+    std::optional<QString> expect;  // nullopt: conversion error, text unchanged
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << "\"" << c.text.toStdString() << "\"";
+}
+
+class SettingFormCheckTest : public SettingFormTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(SettingFormCheckTest, CheckingTheBoxByMouseRefreshesTheEdit) {
+    create();
+    ExitTime = 0;
+    show();
+    form->AutoCloseTimeEdit->setText(GetParam().text);  // a disabled edit still takes text from code
+
+    QTest::mouseClick(form->AutoCloseCheckBox, Qt::LeftButton);
+
+    EXPECT_TRUE(form->AutoCloseCheckBox->isChecked());
+    EXPECT_TRUE(form->AutoCloseTimeEdit->isEnabled());
+    if (GetParam().expect) {
+        EXPECT_EQ(form->AutoCloseTimeEdit->text(), *GetParam().expect);
+        EXPECT_TRUE(errorBoxes.empty());
+    } else {
+        EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().text);
+        ASSERT_EQ(errorBoxes.size(), 1u);
+        EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+        EXPECT_EQ(errorBoxes[0].message, NotAnInteger(GetParam().text));
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ExitTime, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SettingFormCheckTest,
+                         ::testing::Values(CheckCase{"0", "1"}, CheckCase{"00", "1"}, CheckCase{"+0", "1"},
+                                           CheckCase{"-0", "1"}, CheckCase{" 0", "1"}, CheckCase{"7", "7"},
+                                           CheckCase{"abc", std::nullopt}, CheckCase{"", std::nullopt},
+                                           CheckCase{QString(10000, QLatin1Char('9')), std::nullopt},
+                                           CheckCase{QStringLiteral("1\x01"), std::nullopt}));
+
+TEST_F(SettingFormTest, SettingTheBoxFromCodeRunsTheRefreshOnlyOnAChange) {
+    create();
+    ExitTime = 0;
+    show();
+    form->AutoCloseCheckBox->setChecked(false);  // no change: nothing runs
+    EXPECT_FALSE(form->AutoCloseTimeEdit->isEnabled());
+
+    form->AutoCloseCheckBox->setChecked(true);
+    EXPECT_TRUE(form->AutoCloseTimeEdit->isEnabled());
+    EXPECT_EQ(form->AutoCloseTimeEdit->text(), QStringLiteral("1"));
+}
+
+TEST_F(SettingFormTest, SpaceOnTheBoxTogglesItAndLettersLeftBehindAreNotReportedNextTime) {
+    create();
+    ExitTime = 5;
+    show();
+    typeIntoEdit(QStringLiteral("abc"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->AutoCloseCheckBox);
+    press(Qt::Key_Space);  // clear: no conversion
+    EXPECT_FALSE(form->AutoCloseTimeEdit->isEnabled());
+    EXPECT_TRUE(errorBoxes.empty());
+    press(Qt::Key_Space);  // check again: the letters are reported
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0].message, NotAnInteger(QStringLiteral("abc")));
+
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    ASSERT_TRUE(waitHidden());
+    show();
+    EXPECT_EQ(errorBoxes.size(), 1u) << "the next showing replaces the text before setting the box";
+    EXPECT_EQ(form->AutoCloseTimeEdit->text(), QStringLiteral("5"));
+}
+
+struct OkCase {
+    bool clearBox;
+    QString typed;
+    std::optional<std::int32_t> expectStored;  // nullopt: conversion error
+};
+
+void PrintTo(const OkCase& c, std::ostream* os) {
+    *os << (c.clearBox ? "box cleared, " : "") << "\"" << c.typed.toStdString() << "\"";
+}
+
+class SettingFormOkTest : public SettingFormTest, public ::testing::WithParamInterface<OkCase> {};
+
+TEST_P(SettingFormOkTest, OkStoresTheDelayInMemoryAndInNixerIni) {
+    const OkCase& c = GetParam();
+    create();
+    ExitTime = 5;
+    show();
+    typeIntoEdit(c.typed);
+    if (c.clearBox) QTest::mouseClick(form->AutoCloseCheckBox, Qt::LeftButton);
+    QTest::mouseClick(form->OkButton, Qt::LeftButton);
+
+    if (c.expectStored) {
+        EXPECT_TRUE(errorBoxes.empty());
+        EXPECT_TRUE(waitHidden());
+        EXPECT_EQ(ExitTime, *c.expectStored);
+        EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=" + IntToText(*c.expectStored) + "\r\n");
+    } else {
+        ASSERT_EQ(errorBoxes.size(), 1u);
+        EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+        EXPECT_EQ(errorBoxes[0].message, NotAnInteger(c.typed));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(ExitTime, 5);
+        EXPECT_EQ(storedFile(), std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SettingFormOkTest,
+    ::testing::Values(OkCase{false, "12", 12}, OkCase{false, "0", 0}, OkCase{false, "-5", -5},
+                      OkCase{false, "120", 120}, OkCase{false, " 8", 8}, OkCase{false, "$1E", 30},
+                      OkCase{false, "-2147483648", kMin}, OkCase{false, "8 ", std::nullopt},
+                      OkCase{false, "0x1E", std::nullopt}, OkCase{false, "abc", std::nullopt},
+                      OkCase{false, "", std::nullopt}, OkCase{true, "abc", 0}, OkCase{true, "30", 0}));
+
+TEST_F(SettingFormTest, EnterPressesOnlyAFocusedButton) {
+    create();
+    ExitTime = 5;
+    show();
+    typeIntoEdit(QStringLiteral("9"));
+    press(Qt::Key_Return);  // in the edit
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Enter, Qt::KeypadModifier);  // on the check box
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ExitTime, 5);
+
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->OkButton);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(waitHidden());
+    EXPECT_EQ(ExitTime, 9);
+    EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=9\r\n");
+}
+
+TEST_F(SettingFormTest, EscDoesNothingWhereverTheFocusIs) {
+    create();
+    ExitTime = 5;
+    show();
+    typeIntoEdit(QStringLiteral("9"));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(QApplication::focusWidget()->objectName().toStdString());
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible());
+        press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(form->AutoCloseTimeEdit->text(), QStringLiteral("9"));
+    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(storedFile(), std::nullopt);
+}
+
+TEST_F(SettingFormTest, CancelAndTheWindowSystemsCloseLeaveEverythingAsItWas) {
+    create();
+    for (bool byWindowSystem : {false, true}) {
+        SCOPED_TRACE(byWindowSystem ? "window-system close" : "Cancel");
+        ExitTime = 5;
+        show();
+        typeIntoEdit(QStringLiteral("42"));
+        if (byWindowSystem) {
+            // The route a close request from the window manager takes.
+            QCloseEvent request;
+            QApplication::sendEvent(form->windowHandle(), &request);
+        } else {
+            QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+        }
+        EXPECT_TRUE(waitHidden());
+        EXPECT_EQ(ExitTime, 5);
+        EXPECT_EQ(storedFile(), std::nullopt);
+        EXPECT_TRUE(errorBoxes.empty());
+    }
+}
+
+TEST_F(SettingFormTest, ARefusedWriteIsReportedWithThePathAndOkAgainRetries) {
+    test::FakeFileStore refusing;
+    refusing.writesAllowed = 0;
+    create(refusing);
+    ExitTime = 5;
+    show();
+    typeIntoEdit(QStringLiteral("9"));
+    QTest::mouseClick(form->OkButton, Qt::LeftButton);
+
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+    EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(iniPath)))
+        << errorBoxes[0].message.toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ExitTime, 9);
+    EXPECT_TRUE(refusing.files.empty());
+
+    refusing.writesAllowed = -1;
+    QTest::mouseClick(form->OkButton, Qt::LeftButton);
+    EXPECT_TRUE(waitHidden());
+    EXPECT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(refusing.files[iniPath], "[Setting]\r\nExitTime=9\r\n");
+}
+
+TEST_F(SettingFormTest, TheMainWindowsSettingButtonShowsTheDialogModallyUntilOk) {
+    create();
+    mainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    ExitTime = 5;
+    bool sawModal = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        if (!QTest::qWaitForWindowActive(form.get())) return form->reject();
+        sawModal = QApplication::activeModalWidget() == form.get();
+        typeIntoEdit(QStringLiteral("17"));
+        QTest::mouseClick(form->OkButton, Qt::LeftButton);
+    });
+    // A bound on the modal loop, so a broken dialog fails instead of hanging the run.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, form.get(), &QDialog::reject);
+    watchdog.start(10000);
+
+    QTest::mouseClick(mainForm->SettingButton, Qt::LeftButton);
+
+    EXPECT_TRUE(watchdog.isActive()) << "the modal loop had to be ended by the watchdog";
+    EXPECT_TRUE(sawModal);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ExitTime, 17);
+    EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=17\r\n");
+}
+
+TEST_F(SettingFormTest, TheCountdownExpiringWhileTheDialogIsOpenEndsItWithTheEditsLost) {
+    create();
+    mainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    ExitTime = 5;
+    QTimer::singleShot(0, form.get(), [&] {
+        if (!QTest::qWaitForWindowActive(form.get())) return form->reject();
+        typeIntoEdit(QStringLiteral("33"));
+        // The countdown's tick, delivered inside the dialog's modal loop.
+        QMetaObject::invokeMethod(mainForm.get(), "ExitTimerTimer", Qt::QueuedConnection);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, form.get(), &QDialog::reject);
+    watchdog.start(10000);
+
+    const int result = form->exec();
+
+    EXPECT_TRUE(watchdog.isActive()) << "the modal loop had to be ended by the watchdog";
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(mainForm->isVisible());
+    EXPECT_EQ(ExitTime, 5);
+    const std::optional<std::string> stored = storedFile();
+    ASSERT_TRUE(stored.has_value()) << "the main window writes its settings when it closes";
+    EXPECT_NE(stored->find("ExitTime=5\r\n"), std::string::npos) << *stored;
+    EXPECT_TRUE(errorBoxes.empty());
+}
+
+}  // namespace
+}  // namespace nixer
