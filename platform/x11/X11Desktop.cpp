@@ -1,0 +1,19 @@
+#include "X11Desktop.h"
+
+#include <cstdlib>
+
+#include "X11Connection.h"
+#include "X11KeyState.h"
+#include "X11WindowSystem.h"
+
+namespace nixer {
+
+std::optional<DesktopAdapters> OpenX11Desktop(std::string& whyNot) {
+    const char* display = std::getenv("DISPLAY");
+    std::shared_ptr<X11Connection> connection = X11Connection::Open(display ? display : "", whyNot);
+    if (!connection) return std::nullopt;
+    return DesktopAdapters{std::make_unique<X11WindowSystem>(connection),
+                           std::make_unique<X11KeyState>(connection)};
+}
+
+}  // namespace nixer

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "Fakes.h"
 #include "NixerError.h"
 #include "NixerUnit.h"
+#include "SettingUnit.h"
 
 namespace nixer {
 namespace {
@@ -366,6 +368,25 @@ TEST_F(AboutFormTest, ShowingWithTheCountdownAlreadyOffLeavesItOff) {
     openAndActivate(form);
     EXPECT_FALSE(main.ExitTimer->isActive());
     form.close();
+    EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+TEST_F(AboutFormTest, ConfirmingTheSettingsAfterwardsDoesNotBringTheCountdownBack) {
+    TNixerForm main(services);
+    TAboutForm about(services, &main);
+    TSettingForm settings(services, &main);
+    openAndActivate(about);
+    about.close();
+    ASSERT_FALSE(main.ExitTimer->isActive());
+
+    settings.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    settings.AutoCloseTimeEdit->setText(QStringLiteral("3"));
+    QTest::mouseClick(settings.OkButton, Qt::LeftButton);
+
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_EQ(ExitTime, 3);
+    EXPECT_FALSE(main.ExitTimer->isActive());
     EXPECT_TRUE(errorBoxes.isEmpty());
 }
 

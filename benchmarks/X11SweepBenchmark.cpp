@@ -1,0 +1,124 @@
+// Times one listing sweep of the X11 adapter (every top-level window with its title, matched
+// against the browser's title text, nothing closed) next to `xdotool search --name` over the
+// same windows, and counts the X round trips a sweep takes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BrowserSweep.h"
+#include "ConstDef.h"
+#include "TestClient.h"
+#include "Wait.h"
+#include "WindowManager.h"
+#include "X11Connection.h"
+#include "X11WindowSystem.h"
+#include "XProbe.h"
+#include "XServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nixer::test::ChildProcess;
+
+constexpr int MatchEvery = 10;
+constexpr int Repeats = 5;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Row {
+    int windows;
+    bool windowManager;
+};
+
+bool RunRow(const Row& row) {
+    nixer::test::XServer server;
+    std::unique_ptr<nixer::test::WindowManager> windowManager;
+    if (row.windowManager) windowManager = std::make_unique<nixer::test::WindowManager>(server.display());
+    nixer::test::TestClient client(NIXER_TEST_CLIENT, server.display(),
+                                   {"--generate", std::to_string(row.windows), std::to_string(MatchEvery)});
+    if (row.windowManager) {
+        nixer::test::XProbe probe(server.display());
+        // openbox frames windows one by one; many take a while.
+        const bool managed = nixer::test::WaitUntil(
+            [&] { return probe.clientList().size() >= static_cast<std::size_t>(row.windows); },
+            std::chrono::minutes(5));
+        if (!managed) {
+            std::fprintf(stderr, "openbox did not manage %d windows in time\n", row.windows);
+            return false;
+        }
+    }
+
+    std::string whyNot;
+    auto connection = nixer::X11Connection::Open(server.display(), whyNot);
+    if (!connection) {
+        std::fprintf(stderr, "%s\n", whyNot.c_str());
+        return false;
+    }
+    nixer::X11WindowSystem windows(connection);
+
+    std::vector<double> sweepTimes;
+    std::size_t matched = 0;
+    std::size_t listed = 0;
+    std::uint64_t roundTrips = 0;
+    for (int i = 0; i <= Repeats; ++i) {
+        const std::uint64_t before = connection->roundTrips();
+        const auto start = Clock::now();
+        const std::vector<nixer::TopLevelWindow> all = windows.topLevelWindows();
+        std::size_t found = 0;
+        for (const nixer::TopLevelWindow& w : all) {
+            if (nixer::CutTitle(w.title).find(nixer::ConstDef::WindowMatchText) != std::string::npos) ++found;
+        }
+        const auto elapsed = Clock::now() - start;
+        if (i == 0) continue;  // the first pass warms caches on both sides
+        sweepTimes.push_back(Milliseconds(elapsed));
+        matched = found;
+        listed = all.size();
+        roundTrips = connection->roundTrips() - before;
+    }
+
+    std::vector<double> xdotoolTimes;
+    std::size_t xdotoolMatched = 0;
+    for (int i = 0; i < Repeats; ++i) {
+        const auto start = Clock::now();
+        ChildProcess xdotool({"xdotool", "search", "--name", std::string(nixer::ConstDef::WindowMatchText)},
+                             server.display(), true);
+        std::size_t lines = 0;
+        while (xdotool.readLine(std::chrono::minutes(5))) ++lines;
+        xdotool.waitExit(std::chrono::minutes(1));
+        xdotoolTimes.push_back(Milliseconds(Clock::now() - start));
+        xdotoolMatched = lines;
+    }
+
+    const double sweep = Median(sweepTimes);
+    const double search = Median(xdotoolTimes);
+    std::printf("| %6d | %-7s | %6zu | %5zu / %-5zu | %10.2f | %10.2f | %6.1fx | %11llu |\n", row.windows,
+                row.windowManager ? "openbox" : "none", listed, matched, xdotoolMatched, sweep, search,
+                search / sweep, static_cast<unsigned long long>(roundTrips));
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    std::printf("Listing sweep (nothing closed), median of %d runs; every %dth window matches.\n", Repeats,
+                MatchEvery);
+    std::printf(
+        "| windows | WM      | listed | match nixer/xdotool | nixer (ms) | xdotool (ms) | speedup | round "
+        "trips |\n");
+    std::printf(
+        "|--------:|---------|-------:|--------------------:|-----------:|-------------:|--------:|----------"
+        "--:|\n");
+    bool ok = true;
+    for (const Row& row : {Row{100, true}, Row{1000, true}, Row{5000, false}}) ok = RunRow(row) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BrowserSweep.h"
+#include "ConstDef.h"
+#include "Wait.h"
+#include "X11Desktop.h"
+#include "X11Fixture.h"
+
+namespace nixer::test {
+namespace {
+
+using std::string;
+using std::vector;
+
+class RecordingView final : public SweepView {
+public:
+    void appendLogLine(const string& line) override { lines.push_back(line); }
+    void setStatusText(const string& text) override { status = text; }
+    vector<string> lines;
+    string status;
+};
+
+std::set<string> Sorted(const vector<string>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
+// Titles: how each encoding a client may use reaches the sweep, under openbox so the client
+// window is found inside its frame, and for a window openbox never manages.
+struct TitleCase {
+    const char* name;
+    string spec;
+    string expected;
+    bool bounded = false;  // a one-megabyte title: only its first characters need to arrive
+};
+
+void PrintTo(const TitleCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class X11TitleTest : public X11Fixture, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitle) {
+    const TitleCase& row = GetParam();
+    startServer(true);
+    const bool unmapped = row.spec.find("unmapped") < row.spec.find(':');
+    TestClient& client = launchClient({row.spec}, unmapped ? 1 : 0);
+    openAdapter();
+    const xcb_window_t window = client.windows().at(0);
+
+    const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+
+    const TopLevelWindow* found = find(listed, window);
+    ASSERT_NE(found, nullptr) << "client window " << window << " not listed";
+    if (row.bounded) {
+        EXPECT_EQ(CutTitle(found->title), CutTitle(row.expected));
+        EXPECT_LT(found->title.size(), 8192u) << "the whole title was transferred";
+    } else {
+        EXPECT_EQ(found->title, row.expected);
+    }
+    if (!unmapped) {
+        // The frame openbox made for it is a root child of its own, never listed in its place.
+        const xcb_window_t frame = m_probe->topLevelOf(window);
+        EXPECT_NE(frame, window);
+        EXPECT_EQ(find(listed, frame), nullptr);
+    }
+}
+
+string Repeated(const string& unit) {
+    string s;
+    while (s.size() < (1u << 20)) s += unit;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, X11TitleTest,
+    ::testing::Values(TitleCase{"NetWmName", "net:Ünïcødé ✓ — Microsoft Internet Explorer",
+                                "Ünïcødé ✓ — Microsoft Internet Explorer"},
+                      TitleCase{"WmNameLatin1", "latin1:Café « Microsoft Internet Explorer » ½",
+                                "Café « Microsoft Internet Explorer » ½"},
+                      TitleCase{"WmNameUtf8String", "utf8name:Ωμέγα - Microsoft Internet Explorer",
+                                "Ωμέγα - Microsoft Internet Explorer"},
+                      TitleCase{"WmNameCompoundText", "ct:日本語のページ - Microsoft Internet Explorer",
+                                "日本語のページ - Microsoft Internet Explorer"},
+                      TitleCase{"NetWmNameBeforeWmName", "net,latin1:Microsoft Internet Explorer|Other",
+                                "Microsoft Internet Explorer"},
+                      TitleCase{"EmptyNetWmNameFallsBackToWmName", "emptynet,latin1:Café", "Café"},
+                      TitleCase{"NoTitle", "nodelete:", ""},
+                      TitleCase{"UnmappedWindow", "unmapped,net:Hidden - Microsoft Internet Explorer",
+                                "Hidden - Microsoft Internet Explorer"},
+                      TitleCase{"HugeNetWmName", "net,big:Microsoft Internet Explorer ",
+                                Repeated("Microsoft Internet Explorer "), true},
+                      TitleCase{"HugeLatin1", "latin1,big:Café ", Repeated("Café "), true},
+                      TitleCase{"HugeCompoundText", "ct,big:日本語", Repeated("日本語"), true}),
+    [](const auto& info) { return string(info.param.name); });
+
+// Closing under openbox, driven through the core sweep: matches go, near misses stay.
+struct MatchCase {
+    string title;
+    bool matches;
+};
+
+const vector<MatchCase> MatchCases = {
+    {"Microsoft Internet Explorer", true},
+    {"Welcome - Microsoft Internet Explorer", true},
+    {"Microsoft Internet Explorer provided by Example", true},
+    {"microsoft internet explorer", false},
+    {"MICROSOFT INTERNET EXPLORER", false},
+    {"Microsoft Internet Explore", false},
+    {"Microsoft  Internet Explorer", false},
+    {"Internet Explorer", false},
+};
+
+class X11SweepTest : public X11Fixture {};
+
+TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesTheRest) {
+    startServer(true);
+    vector<string> args;
+    for (const MatchCase& row : MatchCases) args.push_back("net,latin1:" + row.title);
+    TestClient& client = launchClient(args);
+    const vector<MatchCase> xterms = {{"xterm - Microsoft Internet Explorer", true},
+                                      {"Microsoft Internet", false}};
+    vector<std::unique_ptr<ChildProcess>> xtermProcesses;
+    for (const MatchCase& row : xterms) {
+        xtermProcesses.push_back(std::make_unique<ChildProcess>(vector<string>{"xterm", "-T", row.title},
+                                                                m_server->display(), false));
+    }
+    setenv("DISPLAY", m_server->display().c_str(), 1);
+    string whyNot;
+    std::optional<DesktopAdapters> desktop = OpenX11Desktop(whyNot);
+    ASSERT_TRUE(desktop) << whyNot;
+    // xterm's window ids are learned from the adapter itself once both have been managed.
+    vector<WindowId> xtermIds(xterms.size(), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const vector<xcb_window_t> managed = m_probe->clientList();
+        for (const TopLevelWindow& w : desktop->windows->topLevelWindows()) {
+            for (std::size_t i = 0; i < xterms.size(); ++i) {
+                if (w.title == xterms[i].title && std::count(managed.begin(), managed.end(), w.id))
+                    xtermIds[i] = w.id;
+            }
+        }
+        return std::count(xtermIds.begin(), xtermIds.end(), 0) == 0;
+    })) << "xterm windows did not appear";
+
+    RecordingView view;
+    std::int32_t closed = -1;
+    SweepBrowserWindows(*desktop->windows, view, closed);
+
+    vector<string> expectedLines;
+    vector<xcb_window_t> gone, staying;
+    auto sortRow = [&](const MatchCase& row, xcb_window_t id) {
+        if (row.matches) expectedLines.push_back(row.title + string(ConstDef::LogLineSuffix));
+        (row.matches ? gone : staying).push_back(id);
+    };
+    for (std::size_t i = 0; i < MatchCases.size(); ++i) sortRow(MatchCases[i], client.windows()[i]);
+    for (std::size_t i = 0; i < xterms.size(); ++i)
+        sortRow(xterms[i], static_cast<xcb_window_t>(xtermIds[i]));
+    EXPECT_EQ(Sorted(view.lines), Sorted(expectedLines));
+    EXPECT_EQ(closed, static_cast<std::int32_t>(expectedLines.size()));
+    EXPECT_EQ(view.status, std::to_string(expectedLines.size()) + string(ConstDef::ClosedStatusSuffix));
+    for (const xcb_window_t id : gone) EXPECT_TRUE(waitGone(id)) << "window " << id << " is still there";
+    for (const xcb_window_t id : staying)
+        EXPECT_TRUE(m_probe->windowExists(id)) << "window " << id << " was closed";
+    EXPECT_EQ(xtermProcesses[0]->waitExit(DefaultWaitBound).has_value(), true)
+        << "the matching xterm did not exit";
+    EXPECT_FALSE(xtermProcesses[1]->waitExit(std::chrono::milliseconds(0)).has_value());
+    unsetenv("DISPLAY");
+}
+
+// Without a window manager the window itself is asked, and only if it takes WM_DELETE_WINDOW.
+struct NoWmCloseCase {
+    const char* name;
+    string flags;
+    bool closes;
+};
+
+void PrintTo(const NoWmCloseCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class X11NoWmCloseTest : public X11Fixture, public ::testing::WithParamInterface<NoWmCloseCase> {};
+
+TEST_P(X11NoWmCloseTest, WindowClosesOnlyWhenItTakesDeleteWindow) {
+    const NoWmCloseCase& row = GetParam();
+    startServer(false);
+    TestClient& subject = launchClient({row.flags + ":Microsoft Internet Explorer"});
+    // A second client whose window surely closes: once it is gone the server has handled every
+    // request the flush sent, including any that might wrongly have hit the subject.
+    TestClient& control = launchClient({"net:Control - Microsoft Internet Explorer"});
+    openAdapter();
+
+    RecordingView view;
+    std::int32_t closed = 0;
+    SweepBrowserWindows(*m_windows, view, closed);
+
+    EXPECT_EQ(closed, 2);
+    ASSERT_TRUE(waitGone(control.windows()[0]));
+    if (row.closes) {
+        EXPECT_TRUE(waitGone(subject.windows()[0]));
+    } else {
+        EXPECT_TRUE(m_probe->windowExists(subject.windows()[0]));
+        EXPECT_FALSE(subject.process().waitExit(std::chrono::milliseconds(0)).has_value())
+            << "client was killed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, X11NoWmCloseTest,
+    ::testing::Values(NoWmCloseCase{"Mapped", "net", true}, NoWmCloseCase{"Unmapped", "net,unmapped", true},
+                      NoWmCloseCase{"MappedWithoutDelete", "net,nodelete", false},
+                      NoWmCloseCase{"UnmappedWithoutDelete", "net,nodelete,unmapped", false}),
+    [](const auto& info) { return string(info.param.name); });
+
+TEST_F(X11SweepTest, UnmanagedUnmappedWindowUnderOpenboxIsClosedThroughDeleteWindow) {
+    startServer(true);
+    TestClient& client = launchClient({"net,unmapped:Hidden - Microsoft Internet Explorer"}, 1);
+    openAdapter();
+    RecordingView view;
+    std::int32_t closed = 0;
+    SweepBrowserWindows(*m_windows, view, closed);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(waitGone(client.windows()[0]));
+}
+
+TEST_F(X11SweepTest, StaleWindowManagerPropertiesFallBackToDeleteWindow) {
+    startServer(true);
+    TestClient& client = launchClient({"net:Microsoft Internet Explorer"});
+    const xcb_window_t window = client.windows()[0];
+    m_windowManager->kill();
+    // openbox's save-set hands the window back to the root; its properties on the root remain.
+    ASSERT_TRUE(WaitUntil([&] { return m_probe->topLevelOf(window) == window; }));
+    ASSERT_FALSE(m_probe->clientList().empty()) << "this case needs the stale client list";
+    openAdapter();
+
+    m_windows->postClose(window);
+    m_windows->flush();
+
+    EXPECT_TRUE(waitGone(window));
+}
+
+TEST_F(X11SweepTest, WindowDestroyedBetweenListingAndClosingIsNoError) {
+    startServer(false);
+    TestClient& client = launchClient({"net:First - Microsoft Internet Explorer",
+                                       "net:Second - Microsoft Internet Explorer", "net:Bystander"});
+    openAdapter();
+    const vector<TopLevelWindow> before = m_windows->topLevelWindows();
+    ASSERT_NE(find(before, client.windows()[0]), nullptr);
+    m_probe->destroy(client.windows()[0]);
+
+    m_windows->postClose(client.windows()[0]);
+    m_windows->postClose(client.windows()[1]);
+    m_windows->flush();
+
+    EXPECT_TRUE(waitGone(client.windows()[1]));
+    EXPECT_FALSE(m_connection->broken());
+    const vector<TopLevelWindow> after = m_windows->topLevelWindows();
+    EXPECT_EQ(find(after, client.windows()[0]), nullptr);
+    EXPECT_EQ(find(after, client.windows()[1]), nullptr);
+    EXPECT_NE(find(after, client.windows()[2]), nullptr) << "the listing itself broke";
+}
+
+TEST_F(X11SweepTest, StoppedClientDoesNotHoldTheSweepUp) {
+    startServer(false);
+    TestClient& client = launchClient({"net:Microsoft Internet Explorer"});
+    openAdapter();
+    client.process().signal(SIGSTOP);
+
+    RecordingView view;
+    std::int32_t closed = 0;
+    SweepBrowserWindows(*m_windows, view, closed);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(m_probe->windowExists(client.windows()[0]));
+
+    client.process().signal(SIGCONT);
+    EXPECT_TRUE(waitGone(client.windows()[0]));
+}
+
+TEST_F(X11SweepTest, ServerGoingAwayLeavesAnEmptyDesktop) {
+    startServer(false);
+    TestClient& client = launchClient({"net:Microsoft Internet Explorer"});
+    openAdapter();
+    ASSERT_NE(find(m_windows->topLevelWindows(), client.windows()[0]), nullptr);
+    m_clients.clear();
+    m_probe.reset();
+    m_server->stop();
+
+    EXPECT_TRUE(m_windows->topLevelWindows().empty());
+    m_windows->postClose(client.windows()[0]);
+    m_windows->flush();
+    EXPECT_FALSE(m_keys->shiftHeld());
+    EXPECT_TRUE(m_connection->broken());
+}
+
+// Stacking: topmost first, checked against the order the server itself reports.
+TEST_F(X11SweepTest, ListingIsTopmostFirstWithoutWindowManager) {
+    startServer(false);
+    TestClient& client = launchClient({"net:A", "net:B", "net:C"});
+    openAdapter();
+    const auto& w = client.windows();
+    auto order = [&] {
+        vector<xcb_window_t> ids;
+        for (const TopLevelWindow& t : m_windows->topLevelWindows()) {
+            if (std::count(w.begin(), w.end(), t.id)) ids.push_back(static_cast<xcb_window_t>(t.id));
+        }
+        return ids;
+    };
+    // Each new window is created on top of its siblings.
+    EXPECT_EQ(order(), (vector<xcb_window_t>{w[2], w[1], w[0]}));
+    m_probe->raise(w[0]);
+    EXPECT_EQ(order(), (vector<xcb_window_t>{w[0], w[2], w[1]}));
+}
+
+TEST_F(X11SweepTest, ListingIsTopmostFirstUnderOpenbox) {
+    startServer(true);
+    TestClient& client = launchClient({"net:A", "net:B", "net:C", "net,unmapped:D"}, 1);
+    openAdapter();
+    const auto& w = client.windows();
+    // The oracle walks up from each client to its root child, the adapter walks down.
+    vector<xcb_window_t> rootOrder = m_probe->rootChildren();
+    std::reverse(rootOrder.begin(), rootOrder.end());
+    vector<xcb_window_t> expected(w.begin(), w.end());
+    std::sort(expected.begin(), expected.end(), [&](xcb_window_t a, xcb_window_t b) {
+        return std::find(rootOrder.begin(), rootOrder.end(), m_probe->topLevelOf(a)) <
+               std::find(rootOrder.begin(), rootOrder.end(), m_probe->topLevelOf(b));
+    });
+    vector<xcb_window_t> listed;
+    for (const TopLevelWindow& t : m_windows->topLevelWindows()) {
+        if (std::count(w.begin(), w.end(), t.id)) listed.push_back(static_cast<xcb_window_t>(t.id));
+    }
+    EXPECT_EQ(listed, expected);
+}
+
+// Round trips depend on the shape of the desktop, never on how many windows it has.
+struct RoundTripCase {
+    const char* name;
+    bool windowManager;
+};
+
+void PrintTo(const RoundTripCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class X11RoundTripTest : public X11Fixture, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(X11RoundTripTest, ListingAndClosingCostTheSameRoundTripsForFewAndMany) {
+    startServer(GetParam().windowManager);
+    openAdapter();
+    auto costOf = [&](int count) {
+        TestClient& client = launchClient({"--generate", std::to_string(count), "2"});
+        std::uint64_t start = m_connection->roundTrips();
+        const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+        const std::uint64_t listing = m_connection->roundTrips() - start;
+        EXPECT_NE(find(listed, client.windows().back()), nullptr);
+        start = m_connection->roundTrips();
+        for (const xcb_window_t window : client.windows()) m_windows->postClose(window);
+        m_windows->flush();
+        const std::uint64_t closing = m_connection->roundTrips() - start;
+        for (const xcb_window_t window : client.windows()) EXPECT_TRUE(waitGone(window));
+        return std::make_pair(listing, closing);
+    };
+    const auto few = costOf(2);
+    const auto many = costOf(40);
+    EXPECT_EQ(few, many);
+    EXPECT_GT(few.first, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, X11RoundTripTest,
+                         ::testing::Values(RoundTripCase{"NoWindowManager", false},
+                                           RoundTripCase{"Openbox", true}),
+                         [](const auto& info) { return string(info.param.name); });
+
+// Opening: the reason comes back in one line when there is no display to reach.
+TEST(X11DesktopOpenTest, NoDisplayGivesAReason) {
+    const char* saved = std::getenv("DISPLAY");
+    const string restore = saved ? saved : "";
+    string gone;
+    {
+        XServer server;
+        gone = server.display();
+    }
+    struct Row {
+        string display;
+        string reasonMentions;
+    };
+    for (const Row& row : vector<Row>{{"", "DISPLAY"}, {gone, gone}}) {
+        if (row.display.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", row.display.c_str(), 1);
+        }
+        string whyNot;
+        EXPECT_FALSE(OpenX11Desktop(whyNot).has_value()) << row.display;
+        EXPECT_NE(whyNot.find(row.reasonMentions), string::npos) << whyNot;
+        EXPECT_EQ(whyNot.find('\n'), string::npos);
+    }
+    if (saved) setenv("DISPLAY", restore.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace nixer::test

@@ -1,0 +1,94 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace nixer::test {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& display,
+                           bool captureOutput) {
+    int pipeFds[2] = {-1, -1};
+    if (captureOutput && pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    m_pid = fork();
+    if (m_pid < 0) throw std::runtime_error("fork failed");
+    if (m_pid == 0) {
+        if (captureOutput) dup2(pipeFds[1], STDOUT_FILENO);
+        if (display.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    if (captureOutput) {
+        close(pipeFds[1]);
+        m_output = pipeFds[0];
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    kill();
+    if (m_output >= 0) close(m_output);
+}
+
+std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto newline = m_buffer.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = m_buffer.substr(0, newline);
+            m_buffer.erase(0, newline + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (m_output < 0 || left.count() <= 0) return std::nullopt;
+        pollfd fd{m_output, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+        char chunk[65536];
+        const ssize_t got = read(m_output, chunk, sizeof chunk);
+        if (got <= 0) return std::nullopt;
+        m_buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void ChildProcess::signal(int signalNumber) {
+    if (!m_reaped) ::kill(m_pid, signalNumber);
+}
+
+std::optional<int> ChildProcess::waitExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!m_reaped) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_reaped = true;
+            return status;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval, not a wait for luck
+    }
+    return std::nullopt;
+}
+
+void ChildProcess::kill() {
+    if (m_reaped || m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    // A stopped child must be resumed to die.
+    ::kill(m_pid, SIGCONT);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_reaped = true;
+}
+
+}  // namespace nixer::test

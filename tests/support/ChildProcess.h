@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nixer::test {
+
+// A program the test started: ended with SIGKILL and reaped when the object goes, so a failing
+// test leaves nothing running behind.
+class ChildProcess {
+public:
+    // Starts `argv` with DISPLAY set to `display` (unset when empty). With `captureOutput` its
+    // standard output is read through readLine().
+    ChildProcess(const std::vector<std::string>& argv, const std::string& display, bool captureOutput);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // The next line of output without its newline; nullopt at end of output or after `timeout`.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    void signal(int signalNumber);
+    // Waits up to `timeout` for the program to end by itself; its exit status, or nullopt.
+    std::optional<int> waitExit(std::chrono::milliseconds timeout);
+    void kill();
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_buffer;
+    bool m_reaped = false;
+};
+
+}  // namespace nixer::test
