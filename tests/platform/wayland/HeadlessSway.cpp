@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Wait.h"
+
 namespace nixer::test {
 
 namespace {
@@ -58,14 +60,15 @@ HeadlessSway::HeadlessSway(const std::string& extraConfig) {
 
     std::vector<std::string> argv = asCompositorUser();
     argv.insert(argv.end(), {"sway", "-c", config});
-    m_sway = std::make_unique<ChildProcess>(
+    m_sway = std::make_unique<SpawnedProcess>(
         argv,
-        std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + m_runtimeDir, "XDG_RUNTIME_DIR=" + m_runtimeDir,
-                                 "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"},
+        std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + m_runtimeDir,
+                                 "XDG_RUNTIME_DIR=" + m_runtimeDir, "WLR_BACKENDS=headless",
+                                 "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"},
         m_runtimeDir + "/sway.log");
 
     std::string socket;
-    const bool up = WaitFor(
+    const bool up = WaitUntil(
         [&] {
             if (!m_sway->running()) return true;
             for (const auto& entry : std::filesystem::directory_iterator(m_runtimeDir)) {
@@ -81,7 +84,8 @@ HeadlessSway::HeadlessSway(const std::string& extraConfig) {
     }
     m_waylandDisplay = socket;
     m_xDisplay = ReadAll(m_runtimeDir + "/x-display");
-    while (!m_xDisplay.empty() && (m_xDisplay.back() == '\n' || m_xDisplay.back() == ' ')) m_xDisplay.pop_back();
+    while (!m_xDisplay.empty() && (m_xDisplay.back() == '\n' || m_xDisplay.back() == ' '))
+        m_xDisplay.pop_back();
 }
 
 HeadlessSway::~HeadlessSway() {
@@ -93,8 +97,11 @@ HeadlessSway::~HeadlessSway() {
 }
 
 std::vector<std::string> HeadlessSway::clientEnvironment() const {
-    std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=" + m_runtimeDir, "XDG_RUNTIME_DIR=" + m_runtimeDir,
-                                 "WAYLAND_DISPLAY=" + m_waylandDisplay, "DISPLAY=" + m_xDisplay,
+    std::vector<std::string> env{"PATH=/usr/bin:/bin",
+                                 "HOME=" + m_runtimeDir,
+                                 "XDG_RUNTIME_DIR=" + m_runtimeDir,
+                                 "WAYLAND_DISPLAY=" + m_waylandDisplay,
+                                 "DISPLAY=" + m_xDisplay,
                                  "LANG=C.UTF-8"};
     return env;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -10,16 +12,22 @@
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
 #include "TempDir.h"
+#include "Wait.h"
 #include "WaylandWindowSystem.h"
 
 namespace nixer {
 namespace {
 
 using namespace std::chrono_literals;
-using test::ChildProcess;
-using test::WaitFor;
+using test::SpawnedProcess;
+using test::WaitUntil;
 
 constexpr auto ClientLimit = 20s;
+
+std::string ReadIfThere(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class RecordingView final : public SweepView {
 public:
@@ -51,7 +59,7 @@ class WaylandDesktopTest : public ::testing::Test {
 protected:
     std::unique_ptr<test::HeadlessSway> sway;
     std::unique_ptr<WaylandWindowSystem> windows;
-    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::vector<std::unique_ptr<SpawnedProcess>> clients;
     test::TempDir temp;
 
     void SetUp() override {
@@ -70,7 +78,7 @@ protected:
         sway.reset();
     }
 
-    ChildProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
+    SpawnedProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
         std::vector<std::string> env = sway->clientEnvironment();
         std::vector<std::string> argv;
         switch (kind) {
@@ -88,7 +96,7 @@ protected:
                 argv.insert(argv.end(), {"xterm", "-T", title, "-e", "cat"});
                 break;
         }
-        clients.push_back(std::make_unique<ChildProcess>(argv, env, temp.file("clients.log")));
+        clients.push_back(std::make_unique<SpawnedProcess>(argv, env, temp.file("clients.log")));
         return *clients.back();
     }
 
@@ -104,7 +112,7 @@ protected:
     }
 
     bool waitListed(const std::vector<std::string>& wanted) {
-        return WaitFor(
+        return WaitUntil(
             [&] {
                 const auto all = titles();
                 return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& title) {
@@ -121,7 +129,7 @@ protected:
         return std::nullopt;
     }
 
-    std::string clientLog() const { return test::ReadFileBytes(temp.file("clients.log")); }
+    std::string clientLog() const { return ReadIfThere(temp.file("clients.log")); }
 };
 
 struct WindowCase {
@@ -140,7 +148,7 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
         {Client::Foot, "Microsoft Internet Explore", false},
         {Client::QtWindow, "Internet Explorer", false},
     };
-    std::vector<ChildProcess*> processes;
+    std::vector<SpawnedProcess*> processes;
     std::vector<std::string> all;
     for (const WindowCase& c : cases) {
         processes.push_back(&start(c.kind, c.title));
@@ -170,7 +178,7 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
         if (!cases[i].matches) continue;
         SCOPED_TRACE(cases[i].title);
         EXPECT_TRUE(processes[i]->waitForExit(ClientLimit)) << "the window's program did not end";
-        EXPECT_TRUE(WaitFor([&] { return !listed(cases[i].title); }, ClientLimit));
+        EXPECT_TRUE(WaitUntil([&] { return !listed(cases[i].title); }, ClientLimit));
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (cases[i].matches) continue;
@@ -182,7 +190,7 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
 
 TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThroughTheChosenAdapter) {
     const std::string title = "Start Page - Microsoft Internet Explorer (XWayland)";
-    ChildProcess& xterm = start(Client::XTerm, title);
+    SpawnedProcess& xterm = start(Client::XTerm, title);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     // The program's own choice, on a session that offers both the compositor's list and X.
@@ -211,7 +219,7 @@ TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThr
 TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     const std::string title = "Refusing - Microsoft Internet Explorer";
     const std::string report = temp.file("refused");
-    ChildProcess& window = start(Client::QtWindow, title, report);
+    SpawnedProcess& window = start(Client::QtWindow, title, report);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     for (int sweep = 1; sweep <= 2; ++sweep) {
@@ -223,7 +231,7 @@ TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
         EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
         // The window's own word that it was asked, and refused.
         const std::string expected = sweep == 1 ? "close refused\n" : "close refused\nclose refused\n";
-        EXPECT_TRUE(WaitFor([&] { return test::ReadFileBytes(report) == expected; }, ClientLimit));
+        EXPECT_TRUE(WaitUntil([&] { return ReadIfThere(report) == expected; }, ClientLimit));
         EXPECT_TRUE(window.running());
         EXPECT_TRUE(listed(title));
     }
@@ -232,8 +240,8 @@ TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
 TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
     const std::string gone = "Gone - Microsoft Internet Explorer";
     const std::string stays = "Stays - Microsoft Internet Explorer";
-    ChildProcess& goneWindow = start(Client::Foot, gone);
-    ChildProcess& staysWindow = start(Client::Foot, stays);
+    SpawnedProcess& goneWindow = start(Client::Foot, gone);
+    SpawnedProcess& staysWindow = start(Client::Foot, stays);
     ASSERT_TRUE(waitListed({gone, stays})) << clientLog();
     const std::vector<TopLevelWindow> before = windows->topLevelWindows();
 
@@ -242,7 +250,7 @@ TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
     windows->flush();
 
     EXPECT_TRUE(staysWindow.waitForExit(ClientLimit));
-    EXPECT_TRUE(WaitFor([&] { return titles().empty(); }, ClientLimit));
+    EXPECT_TRUE(WaitUntil([&] { return titles().empty(); }, ClientLimit));
 }
 
 TEST(WaylandWindowSystem, NoCompositorAtTheNamedDisplayIsSaid) {

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "SpawnedProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "Wait.h"
 
 namespace nixer::test {
 
@@ -20,8 +22,8 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                           const std::string& logPath) {
+SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
+                               const std::vector<std::string>& environment, const std::string& logPath) {
     std::vector<char*> args = Pointers(argv);
     std::vector<char*> env = Pointers(environment);
     const int log = logPath.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC)
@@ -42,22 +44,22 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     setpgid(m_pid, m_pid);
 }
 
-ChildProcess::~ChildProcess() {
+SpawnedProcess::~SpawnedProcess() {
     stop();
 }
 
-bool ChildProcess::running() {
+bool SpawnedProcess::running() {
     if (m_reaped) return false;
     int status = 0;
     if (waitpid(m_pid, &status, WNOHANG) == m_pid) m_reaped = true;
     return !m_reaped;
 }
 
-bool ChildProcess::waitForExit(std::chrono::milliseconds limit) {
-    return WaitFor([this] { return !running(); }, limit);
+bool SpawnedProcess::waitForExit(std::chrono::milliseconds limit) {
+    return WaitUntil([this] { return !running(); }, limit);
 }
 
-void ChildProcess::stop() {
+void SpawnedProcess::stop() {
     if (m_pid <= 0) return;
     // Children the program left behind in its group end with it.
     kill(-m_pid, SIGTERM);
