@@ -19,7 +19,11 @@ SettingsFile::SettingsFile(FileStore& store, std::string path) : m_store(store),
 
 const std::string& SettingsFile::text() {
     // A missing or unreadable file reads as empty, so every setting takes its default.
-    if (!m_text) m_text = m_store.read(m_path).value_or(std::string());
+    if (!m_text) {
+        std::optional<std::string> content = m_store.read(m_path);
+        m_unreadable = !content;
+        m_text = std::move(content).value_or(std::string());
+    }
     return *m_text;
 }
 
@@ -30,8 +34,11 @@ std::int32_t SettingsFile::ReadInteger(std::string_view section, std::string_vie
 
 void SettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
     std::string updated = IniWriteValue(text(), section, key, IntToText(value));
+    // Writing over a file that could not be read would lose everything else in it.
+    if (m_unreadable && m_store.exists(m_path)) throw SettingsWriteError(m_path);
     if (!m_store.replace(m_path, updated)) throw SettingsWriteError(m_path);
     m_text = std::move(updated);
+    m_unreadable = false;
 }
 
 }  // namespace nixer

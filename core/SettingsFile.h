@@ -41,7 +41,9 @@ private:
 
     FileStore& m_store;
     std::string m_path;
-    std::optional<std::string> m_text;  // the file as last read or written through this use
+    std::optional<std::string> m_text;
+    bool m_unreadable =
+        false;  // the read found nothing it could use  // the file as last read or written through this use
 };
 
 }  // namespace nixer

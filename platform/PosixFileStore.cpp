@@ -1,8 +1,10 @@
 #include "PosixFileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +98,30 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Temporary files of writes that were killed before their rename. Each live write holds a
+// lock on its temporary file, so one that can be locked has no writer left.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix, const std::string& own) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        const std::string path = directory + std::string(name);
+        if (path == own) continue;
+        FdCloser fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() < 0) continue;
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Still the same file under that name, not one a new write has just made there.
+        if (::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 void SyncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -129,6 +155,13 @@ std::optional<std::string> PosixFileStore::read(const std::string& path) {
     return content;
 }
 
+bool PosixFileStore::exists(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return true;
+    // Only a clear "not there" counts as missing; anything else might hide a file.
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
 bool PosixFileStore::replace(const std::string& path, const std::string& content) {
     // A link stays a link: the file it leads to is the one replaced.
     const std::optional<std::string> resolved = FinalTarget(path);
@@ -150,7 +183,8 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
 
     const std::string directory = DirectoryOf(target);
     // A dot name with the file's own name in it, so a stray one is easy to recognise.
-    std::string pattern = directory + "." + NameOf(target).substr(0, 200) + ".XXXXXX";
+    const std::string prefix = "." + NameOf(target).substr(0, 200) + ".";
+    std::string pattern = directory + prefix + "XXXXXX";
     std::vector<char> temporaryName(pattern.begin(), pattern.end());
     temporaryName.push_back('\0');
     FdCloser temporary(::mkostemp(temporaryName.data(), O_CLOEXEC));
@@ -160,6 +194,9 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
         ::unlink(temporaryName.data());
         return false;
     };
+    // Held until the rename, telling other writers this temporary file is in use.
+    if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) return fail();
+    RemoveStaleTemporaries(directory, prefix, temporaryName.data());
 
     if (!WriteAll(temporary.get(), content)) return fail();
     if (exists) {
@@ -176,8 +213,9 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(temporary.get(), mode) != 0) return fail();
     if (::fsync(temporary.get()) != 0) return fail();
-    if (!temporary.close()) return fail();
+    // Renamed while still open and locked, so no other writer takes it for a stray.
     if (::rename(temporaryName.data(), target.c_str()) != 0) return fail();
+    temporary.close();
     // The new content is in place once renamed; flushing the directory entry is best effort, as
     // reporting failure now would wrongly claim the old content was kept.
     SyncDirectory(directory);

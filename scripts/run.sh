@@ -25,12 +25,16 @@ pids+=($!)
 read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
 rm -f "$fifo"
 export DISPLAY=":$number"
-openbox >/dev/null 2>&1 &
+ready=$(mktemp -u)
+# Nixer starts once openbox says it runs, so its window is managed from the start.
+openbox --startup "touch $ready" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+rm -f "$ready"
 
 "$exe" "$@" &
 nixer=$!
-timeout 15 xdotool search --sync --onlyvisible --name '^Nixer Version 1\.20$' >/dev/null 2>&1 || true
+timeout 15 xdotool search --sync --onlyvisible --name '^Nixer Version 1\.20$' >/dev/null 2>&1 || echo "Nixer's window did not appear within 15 seconds" >&2
 sleep 0.5  # let the first paint land before the picture is taken
 import -window root "$shot" && echo "Screenshot of Nixer on display $DISPLAY: $shot"
 echo "Nixer exits by itself after its delay (see Nixer.ini beside $exe); Ctrl+C stops it now."

@@ -19,6 +19,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "NixerUnit.h"
+#include "WindowPlacement.h"
 
 namespace nixer {
 
@@ -174,36 +175,18 @@ void TAboutForm::reject() {
 
 void TAboutForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        if (!m_placed) centreOnScreen();
         RunHandler([this] { FormShow(); });
     }
     QDialog::showEvent(event);
 }
 
-void TAboutForm::centreOnScreen() {
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    // Centred by the outer size. Some window systems tell the frame only once the window is mapped;
-    // then the main window's frame, drawn by the same window manager, stands in for it.
-    const QMargins ownFrame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    QMargins frame = ownFrame;
-    if (frame.isNull() && NixerForm && NixerForm->isVisible()) {
-        const QRect outer = NixerForm->frameGeometry();
-        const QRect inner = NixerForm->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+void TAboutForm::setVisible(bool visible) {
+    // Placed before the window is mapped, so that the window manager puts it there at once.
+    if (visible && !m_placed) {
+        CentreOnScreen(this, NixerForm);
+        m_placed = true;
     }
-    const QSize outerSize = size().grownBy(frame);
-    const QRect area = screen->geometry();
-    const int left = std::max(area.left(), area.left() + (area.width() - outerSize.width()) / 2);
-    const int top = std::max(area.top(), area.top() + (area.height() - outerSize.height()) / 2);
-    // Until the window system knows this window's frame, a move places the client area.
-    if (ownFrame.isNull()) {
-        move(left + frame.left(), top + frame.top());
-    } else {
-        move(left, top);
-    }
-    m_placed = true;
+    QDialog::setVisible(visible);
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* event) {

@@ -47,6 +47,8 @@ public slots:
     void done(int result) override;
     void reject() override;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,7 +60,6 @@ private:
                         Qt::Alignment alignment);
     QLabel* createLinkLabel(const QString& text, const QPoint& position, const QString& hint);
     void openAddress(const QString& address);
-    void centreOnScreen();
 
     NixerServices& m_services;
     bool m_placed = false;  // centred once, at the first showing; later showings keep the last position

@@ -20,6 +20,7 @@
 #include "Fonts.h"
 #include "SettingUnit.h"
 #include "SettingsFile.h"
+#include "WindowPlacement.h"
 
 namespace nixer {
 
@@ -231,19 +232,19 @@ void TNixerForm::showEvent(QShowEvent* event) {
         window->installEventFilter(this);
         m_watchingExpose = true;
     }
-    if (!m_shown && !isMinimized()) {
-        m_shown = true;
-        RunHandler([this] { FormShow(); });
-    }
+    if (!isMinimized()) showFirstTime();
+}
+
+void TNixerForm::showFirstTime() {
+    if (m_shown) return;
+    m_shown = true;
+    RunHandler([this] { FormShow(); });
 }
 
 void TNixerForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Started minimized, the window first shows itself when the user restores it.
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized() && !m_shown) {
-        m_shown = true;
-        RunHandler([this] { FormShow(); });
-    }
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) showFirstTime();
     // A Wayland client learns the keys held only with its first keyboard focus; either key held
     // then leaves the countdown as designed (off) for the rest of the run.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_keysAtFirstFocus) {
@@ -295,13 +296,7 @@ QRect TNixerForm::outerGeometry() const {
 }
 
 void TNixerForm::applyOuterGeometry() {
-    QMargins frame;
-    if (isVisible()) {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
+    const QMargins frame = FrameMargins(this);
     // move() places the outer frame; resize() sizes the client area inside it.
     move(m_outer.topLeft());
     resize(std::max(1, m_outer.width() - frame.left() - frame.right()),

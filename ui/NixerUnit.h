@@ -72,6 +72,8 @@ private:
     void setStatusText(const std::string& text) override;
 
     void createComponents();
+    // FormShow runs once, at the first showing that is not minimized.
+    void showFirstTime();
     // The outer frame (title bar and borders included), as Nixer.ini stores it.
     QRect outerGeometry() const;
     void applyOuterGeometry();
@@ -79,7 +81,7 @@ private:
     NixerServices& m_services;
     QLabel* m_statusText = nullptr;
     QRect m_outer;         // the outer frame asked for; the frame's margins are known only once shown
-    bool m_shown = false;  // FormShow runs at the first showing that is not minimized
+    bool m_shown = false;
     bool m_watchingExpose = false;
     bool m_sessionEnding = false;
     bool m_keysAtFirstFocus = false;  // the keys held at start are read at the first activation

@@ -14,6 +14,7 @@
 #include "Fonts.h"
 #include "NixerUnit.h"
 #include "UpDown.h"
+#include "WindowPlacement.h"
 
 namespace nixer {
 
@@ -97,20 +98,7 @@ void TSettingForm::setVisible(bool visible) {
 
 void TSettingForm::placeAtScreenCentre() {
     m_placed = true;
-    QScreen* target = parentWidget() ? parentWidget()->screen() : screen();
-    if (!target) return;
-    // The frame is not known before the first showing; a shown parent has the same decoration.
-    QMargins frame;
-    if (parentWidget() && parentWidget()->isVisible()) {
-        const QRect outer = parentWidget()->frameGeometry();
-        const QRect inner = parentWidget()->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
-    const QSize outerSize = size().grownBy(frame);
-    const QRect screenRect = target->geometry();
-    move(screenRect.left() + (screenRect.width() - outerSize.width()) / 2,
-         screenRect.top() + (screenRect.height() - outerSize.height()) / 2);
+    CentreOnScreen(this, parentWidget());
 }
 
 void TSettingForm::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,10 +23,12 @@ class FakeFileStore : public FileStore {
 public:
     std::optional<std::string> read(const std::string& path) override {
         ++m_reads;
+        if (m_unreadable.count(path)) return std::nullopt;
         const auto it = m_files.find(path);
         if (it == m_files.end()) return std::nullopt;
         return it->second;
     }
+    bool exists(const std::string& path) override { return m_files.count(path) || m_unreadable.count(path); }
     bool replace(const std::string& path, const std::string& content) override {
         ++m_replaces;
         if (m_refuseWrites) return false;
@@ -34,6 +37,7 @@ public:
     }
 
     std::map<std::string, std::string> m_files;
+    std::set<std::string> m_unreadable;
     bool m_refuseWrites = false;
     int m_reads = 0;
     int m_replaces = 0;
@@ -171,6 +175,23 @@ TEST(SettingsFileTest, KeepsOtherContentOfAnExistingFile) {
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 12);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, -171);
     EXPECT_EQ(store.m_files.at(IniPath), "; mine\n[Window]\nState=1\n[SETTING]\nexittime=12\nTop=-171\n");
+}
+
+TEST(SettingsFileTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
+    FakeFileStore store;
+    store.m_unreadable.insert(IniPath);
+    SettingsFile ini(store, IniPath);
+
+    EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 5);
+    EXPECT_THROW(ini.WriteInteger("Setting", "ExitTime", 9), SettingsWriteError);
+    EXPECT_EQ(store.m_replaces, 0);
+
+    // A file that is simply missing is created as usual.
+    store.m_unreadable.clear();
+    SettingsFile fresh(store, IniPath);
+    fresh.ReadInteger("Setting", "ExitTime", 5);
+    fresh.WriteInteger("Setting", "ExitTime", 9);
+    EXPECT_EQ(store.m_files[IniPath], "[Setting]\r\nExitTime=9\r\n");
 }
 
 }  // namespace

@@ -3,20 +3,28 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ChurnContent.h"
 #include "PosixFileStore.h"
 #include "TempDir.h"
 
@@ -306,6 +314,103 @@ TEST(PosixFileStoreReplaceTest, FailedWriteLeavesOldContentAndNoTemporaryFile) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadFileBytes(path), "[Setting]\r\nExitTime=5\r\n");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
+}
+
+// A real full disk: a small tmpfs of the test's own, filled up before the write.
+TEST(PosixFileStoreReplaceTest, AFullDiskRefusesTheWriteAndKeepsTheOldContent) {
+    TempDir dir;
+    const std::string mountPoint = dir.file("small");
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    const std::string path = mountPoint + "/Nixer.ini";
+    const std::string old = "[Setting]\r\nExitTime=5\r\n";
+    WriteFileBytes(path, old);
+    // Fill what is left, so the new content cannot fit.
+    {
+        std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+
+    PosixFileStore store;
+    EXPECT_FALSE(store.replace(path, std::string(32 * 1024, 'n')));
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(Entries(mountPoint), (std::vector<std::string>{"Nixer.ini", "filler"}));
+
+    // Once there is room again the same write goes through.
+    std::filesystem::remove(mountPoint + "/filler");
+    EXPECT_TRUE(store.replace(path, std::string(32 * 1024, 'n')));
+}
+
+// A writer killed at any moment leaves the old or the new content, never a mixture, an
+// empty file or a temporary file that outlives the next write.
+TEST(PosixFileStoreReplaceTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    const std::string versions[] = {test::ChurnContent(0), test::ChurnContent(1)};
+    std::mt19937 rng(20261215);
+    int leftovers = 0;
+    for (int round = 0; round < 150; ++round) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string helper = NIXER_FILESTORE_HELPER;
+        char* argv[] = {const_cast<char*>(helper.c_str()), const_cast<char*>("churn"),
+                        const_cast<char*>(path.c_str()), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, helper.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        char ready = 0;
+        const ssize_t got = ::read(out[0], &ready, 1);
+        ::close(out[0]);
+        // Any moment will do; spreading them over a few writes hits every stage of one.
+        const timespec pause{0, static_cast<long>(rng() % 3'000'000)};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, 1) << "the writer did not start";
+
+        const std::string now = ReadFileBytes(path);
+        ASSERT_TRUE(now == versions[0] || now == versions[1])
+            << "round " << round << ": " << now.size() << " bytes";
+        leftovers += static_cast<int>(Entries(dir.path()).size()) - 1;
+
+        // The next write clears what the killed one left behind.
+        PosixFileStore store;
+        ASSERT_TRUE(store.replace(path, versions[round % 2]));
+        ASSERT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"}) << "round " << round;
+    }
+    std::printf("temporary files left by killed writers: %d in 150 kills\n", leftovers);
+}
+
+TEST(PosixFileStoreReplaceTest, ATemporaryFileInUseByAnotherWriterIsLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    const std::string busy = dir.file(".Nixer.ini.Ab12Cd");
+    const std::string stray = dir.file(".Nixer.ini.Zz9Yy8");
+    WriteFileBytes(busy, "half");
+    WriteFileBytes(stray, "half");
+    const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    PosixFileStore store;
+    ASSERT_TRUE(store.replace(path, "[Setting]\r\n"));
+    ::close(held);
+
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".Nixer.ini.Ab12Cd", "Nixer.ini"}));
 }
 
 // --- As an unprivileged user --------------------------------------------------------------

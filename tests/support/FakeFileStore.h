@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "FileStore.h"
@@ -18,10 +19,15 @@ public:
 
     std::optional<std::string> read(const std::string& path) override {
         ++reads;
+        if (unreadable.count(path)) return std::nullopt;
         auto it = files.find(path);
         if (it == files.end()) return std::nullopt;
         return it->second;
     }
+
+    std::set<std::string> unreadable;  // paths that exist but cannot be read
+
+    bool exists(const std::string& path) override { return files.count(path) || unreadable.count(path); }
 
     bool replace(const std::string& path, const std::string& content) override {
         if (writesAllowed == 0) return false;

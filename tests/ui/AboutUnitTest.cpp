@@ -311,7 +311,11 @@ TEST_F(AboutFormTest, SecondShowingKeepsTheVersionAndFocusesOk) {
 }
 
 TEST_F(AboutFormTest, FirstShowingIsCentredOnTheScreen) {
-    TAboutForm form(services);
+    // As in the program: the shown main window's frame tells the dialog's before it has one.
+    TNixerForm main(services);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    TAboutForm form(services, &main);
     openAndActivate(form);
     const QRect screen = form.screen()->geometry();
     const QRect outer = form.frameGeometry();

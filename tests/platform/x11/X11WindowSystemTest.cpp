@@ -282,15 +282,15 @@ TEST_F(X11SweepTest, StoppedClientDoesNotHoldTheSweepUp) {
 
 TEST_F(X11SweepTest, ServerGoingAwayLeavesAnEmptyDesktop) {
     startServer(false);
-    TestClient& client = launchClient({"net:Microsoft Internet Explorer"});
+    const xcb_window_t window = launchClient({"net:Microsoft Internet Explorer"}).windows()[0];
     openAdapter();
-    ASSERT_NE(find(m_windows->topLevelWindows(), client.windows()[0]), nullptr);
+    ASSERT_NE(find(m_windows->topLevelWindows(), window), nullptr);
     m_clients.clear();
     m_probe.reset();
     m_server->stop();
 
     EXPECT_TRUE(m_windows->topLevelWindows().empty());
-    m_windows->postClose(client.windows()[0]);
+    m_windows->postClose(window);
     m_windows->flush();
     EXPECT_FALSE(m_keys->shiftHeld());
     EXPECT_TRUE(m_connection->broken());

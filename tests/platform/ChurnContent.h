@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace nixer::test {
+
+// Two settings files of different sizes, large enough that a kill often lands mid-write.
+inline std::string ChurnContent(int which) {
+    std::string text = "[Setting]\r\nExitTime=" + std::to_string(which == 0 ? 5 : 60) + "\r\n";
+    const std::string filler = which == 0 ? "; old\r\n" : "; the new content, longer\r\n";
+    while (text.size() < (which == 0 ? 48u : 160u) * 1024) text += filler;
+    return text;
+}
+
+}  // namespace nixer::test
