@@ -12,6 +12,9 @@ public:
 
     virtual bool shiftHeld() = 0;
     virtual bool controlHeld() = 0;
+    // False where a program learns the keys only once its window has the keyboard focus
+    // (Wayland): the keys held at start are then those asked at the first focus.
+    virtual bool knownAtStart() const { return true; }
 };
 
 }  // namespace nixer

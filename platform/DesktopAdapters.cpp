@@ -1,22 +1,88 @@
 #include "DesktopAdapters.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "AdapterChoice.h"
 #include "NullDesktop.h"
+#include "WaylandKeyState.h"
 #ifdef NIXER_WITH_X11
 #include "x11/X11Desktop.h"
+#endif
+#ifdef NIXER_WITH_WAYLAND
+#include "wayland/WaylandWindowSystem.h"
 #endif
 
 namespace nixer {
 
+namespace {
+
+bool EnvironmentNames(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
 DesktopAdapters CreateDesktopAdapters() {
-    std::string why = "Nixer was built without a window-system adapter";
-#ifdef NIXER_WITH_X11
-    if (auto x11 = OpenX11Desktop(why)) return std::move(*x11);
+    SessionOffer offer;
+    std::string waylandWhy = "Nixer was built without Wayland support";
+    std::string x11Why = "Nixer was built without X11 support";
+
+#ifdef NIXER_WITH_WAYLAND
+    std::unique_ptr<WaylandWindowSystem> wayland;
+    // Qt has already taken a WAYLAND_SOCKET handed to this process; only a named display is shared.
+    if (EnvironmentNames("WAYLAND_DISPLAY")) {
+        WaylandWindowSystem::Probe probe;
+        wayland = WaylandWindowSystem::open(nullptr, probe);
+        offer.waylandDisplay = probe.displayReached;
+        offer.foreignToplevel = probe.protocolOffered;
+        waylandWhy = probe.whyNot;
+    } else {
+        waylandWhy = "WAYLAND_DISPLAY is not set";
+    }
+#else
+    offer.waylandDisplay = EnvironmentNames("WAYLAND_DISPLAY");
 #endif
-    std::fprintf(stderr, "nixer: no windows can be swept: %s\n", why.c_str());
-    return DesktopAdapters{std::make_unique<NullWindowSystem>(), std::make_unique<NullKeyState>()};
+
+    std::optional<DesktopAdapters> x11;
+#ifdef NIXER_WITH_X11
+    // The compositor's list already holds the XWayland windows; X is asked only without it.
+    if (!offer.foreignToplevel) {
+        x11 = OpenX11Desktop(x11Why);
+        offer.x11Display = x11.has_value();
+    }
+#endif
+
+    const AdapterChoice choice = ChooseAdapters(offer);
+    if (choice.nativeWaylandUnreachable) {
+        std::fprintf(stderr, "nixer: native Wayland windows cannot be reached on this desktop: %s\n",
+                     waylandWhy.c_str());
+    }
+
+    DesktopAdapters adapters;
+    switch (choice.windows) {
+#ifdef NIXER_WITH_WAYLAND
+        case WindowAdapter::Wayland:
+            adapters.windows = std::move(wayland);
+            break;
+#endif
+#ifdef NIXER_WITH_X11
+        case WindowAdapter::X11:
+            adapters = std::move(*x11);
+            break;
+#endif
+        default:
+            std::fprintf(stderr, "nixer: no windows can be swept: %s\n",
+                         offer.waylandDisplay ? waylandWhy.c_str() : x11Why.c_str());
+            adapters.windows = std::make_unique<NullWindowSystem>();
+            adapters.keys = std::make_unique<NullKeyState>();
+            break;
+    }
+    if (choice.keysAtFirstFocus) adapters.keys = std::make_unique<WaylandKeyState>();
+    return adapters;
 }
 
 }  // namespace nixer

@@ -10,6 +10,8 @@ packages=(
     fonts-ipafont-gothic
     xvfb openbox xterm xdotool x11-utils x11-apps imagemagick
     desktop-file-utils librsvg2-bin
+    libwayland-dev wayland-protocols librust-wayland-protocols-dev qt6-wayland
+    sway xwayland foot
 )
 
 missing=()

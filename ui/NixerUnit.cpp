@@ -175,6 +175,7 @@ void TNixerForm::FormCreate() {
     const CountdownPlan plan = PlanCountdown(ExitTime, m_services.keys);
     ExitTimer->setInterval(plan.intervalMs);
     if (plan.enabled) ExitTimer->start();
+    m_keysAtFirstFocus = !m_services.keys.knownAtStart();
 }
 
 void TNixerForm::FormShow() {
@@ -244,6 +245,15 @@ void TNixerForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Started minimized, the window first shows itself when the user restores it.
     if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) showFirstTime();
+    // A Wayland client learns the keys held only with its first keyboard focus; either key held
+    // then leaves the countdown as designed (off) for the rest of the run.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_keysAtFirstFocus) {
+        m_keysAtFirstFocus = false;
+        if (m_services.keys.shiftHeld() || m_services.keys.controlHeld()) {
+            ExitTimer->stop();
+            ExitTimer->setInterval(ConstDef::DesignTimerIntervalMs);
+        }
+    }
 }
 
 void TNixerForm::closeEvent(QCloseEvent* event) {

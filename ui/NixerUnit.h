@@ -84,6 +84,7 @@ private:
     bool m_shown = false;
     bool m_watchingExpose = false;
     bool m_sessionEnding = false;
+    bool m_keysAtFirstFocus = false;  // the keys held at start are read at the first activation
 };
 
 }  // namespace nixer

@@ -1,0 +1,17 @@
+#include "AdapterChoice.h"
+
+namespace nixer {
+
+AdapterChoice ChooseAdapters(const SessionOffer& offer) {
+    AdapterChoice choice;
+    choice.keysAtFirstFocus = offer.waylandDisplay;
+    if (offer.waylandDisplay && offer.foreignToplevel) {
+        choice.windows = WindowAdapter::Wayland;
+        return choice;
+    }
+    choice.windows = offer.x11Display ? WindowAdapter::X11 : WindowAdapter::None;
+    choice.nativeWaylandUnreachable = offer.waylandDisplay;
+    return choice;
+}
+
+}  // namespace nixer

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace nixer {
+
+// What the desktop session offers Nixer, as found at start.
+struct SessionOffer {
+    bool waylandDisplay = false;   // a Wayland compositor answers
+    bool foreignToplevel = false;  // and lists its toplevels, XWayland ones included
+    bool x11Display = false;       // an X server (XWayland on a Wayland desktop) answers
+};
+
+enum class WindowAdapter { Wayland, X11, None };
+
+struct AdapterChoice {
+    WindowAdapter windows = WindowAdapter::None;
+    // On Wayland the keys can be read only once Nixer's window has the focus.
+    bool keysAtFirstFocus = false;
+    // A Wayland desktop whose native windows stay out of reach; said once on stderr.
+    bool nativeWaylandUnreachable = false;
+};
+
+// The compositor's list, where offered, is the only one used: it already holds the XWayland
+// windows, and no window may be asked twice.
+AdapterChoice ChooseAdapters(const SessionOffer& offer);
+
+}  // namespace nixer

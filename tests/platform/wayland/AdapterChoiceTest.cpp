@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "AdapterChoice.h"
+
+namespace nixer {
+namespace {
+
+struct ChoiceCase {
+    const char* name;
+    SessionOffer offer;
+    WindowAdapter windows;
+    bool keysAtFirstFocus;
+    bool nativeWaylandUnreachable;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChoiceCase& c) {
+    return out << c.name;
+}
+
+class AdapterChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(AdapterChoiceTest, PicksOneWindowListAndSaysWhatIsOutOfReach) {
+    const ChoiceCase& c = GetParam();
+    const AdapterChoice choice = ChooseAdapters(c.offer);
+    EXPECT_EQ(choice.windows, c.windows);
+    EXPECT_EQ(choice.keysAtFirstFocus, c.keysAtFirstFocus);
+    EXPECT_EQ(choice.nativeWaylandUnreachable, c.nativeWaylandUnreachable);
+}
+
+// Rows: {wayland display, foreign toplevel, X11 display} -> adapter, keys at first focus, warning.
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, AdapterChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"WlrootsWithXWayland", {true, true, true}, WindowAdapter::Wayland, true, false},
+        ChoiceCase{"WlrootsWithoutXWayland", {true, true, false}, WindowAdapter::Wayland, true, false},
+        ChoiceCase{"WaylandWithoutTheListWithXWayland", {true, false, true}, WindowAdapter::X11, true, true},
+        ChoiceCase{"WaylandWithoutTheListOrXWayland", {true, false, false}, WindowAdapter::None, true, true},
+        ChoiceCase{"X11Session", {false, false, true}, WindowAdapter::X11, false, false},
+        ChoiceCase{"NoSession", {false, false, false}, WindowAdapter::None, false, false},
+        // A list without a compositor to give it cannot happen; nothing is taken from it.
+        ChoiceCase{"ListWithoutCompositor", {false, true, true}, WindowAdapter::X11, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nixer

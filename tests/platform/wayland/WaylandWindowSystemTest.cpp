@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "BrowserSweep.h"
+#include "DesktopAdapters.h"
+#include "HeadlessSway.h"
+#include "TempDir.h"
+#include "Wait.h"
+#include "WaylandWindowSystem.h"
+
+namespace nixer {
+namespace {
+
+using namespace std::chrono_literals;
+using test::SpawnedProcess;
+using test::WaitUntil;
+
+constexpr auto ClientLimit = 20s;
+
+std::string ReadIfThere(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class RecordingView final : public SweepView {
+public:
+    std::vector<std::string> lines;
+    std::string status;
+    void appendLogLine(const std::string& line) override { lines.push_back(line); }
+    void setStatusText(const std::string& text) override { status = text; }
+};
+
+// Passes everything to the real adapter and notes each close request.
+class RecordingCloses final : public WindowSystem {
+public:
+    explicit RecordingCloses(WindowSystem& inner) : m_inner(inner) {}
+    std::vector<WindowId> closed;
+    std::vector<TopLevelWindow> topLevelWindows() override { return m_inner.topLevelWindows(); }
+    void postClose(WindowId window) override {
+        closed.push_back(window);
+        m_inner.postClose(window);
+    }
+    void flush() override { m_inner.flush(); }
+
+private:
+    WindowSystem& m_inner;
+};
+
+enum class Client { Foot, QtWindow, XTerm };
+
+class WaylandDesktopTest : public ::testing::Test {
+protected:
+    std::unique_ptr<test::HeadlessSway> sway;
+    std::unique_ptr<WaylandWindowSystem> windows;
+    std::vector<std::unique_ptr<SpawnedProcess>> clients;
+    test::TempDir temp;
+
+    void SetUp() override {
+        sway = std::make_unique<test::HeadlessSway>();
+        ASSERT_TRUE(sway->failure().empty()) << sway->failure();
+        WaylandWindowSystem::Probe probe;
+        windows = WaylandWindowSystem::open(sway->waylandDisplay().c_str(), probe);
+        ASSERT_TRUE(windows) << probe.whyNot;
+        EXPECT_TRUE(probe.displayReached);
+        EXPECT_TRUE(probe.protocolOffered);
+    }
+
+    void TearDown() override {
+        clients.clear();
+        windows.reset();
+        sway.reset();
+    }
+
+    SpawnedProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
+        std::vector<std::string> env = sway->clientEnvironment();
+        std::vector<std::string> argv;
+        switch (kind) {
+            case Client::Foot:
+                argv = {"foot", "--title", title, "cat"};
+                break;
+            case Client::QtWindow:
+                argv = {NIXER_WAYLAND_TEST_WINDOW, title};
+                if (!report.empty()) argv.push_back(report);
+                env.push_back("QT_QPA_PLATFORM=wayland");
+                break;
+            case Client::XTerm:
+                // XWayland admits only clients of the user it runs as.
+                argv = sway->asCompositorUser();
+                argv.insert(argv.end(), {"xterm", "-T", title, "-e", "cat"});
+                break;
+        }
+        clients.push_back(std::make_unique<SpawnedProcess>(argv, env, temp.file("clients.log")));
+        return *clients.back();
+    }
+
+    std::vector<std::string> titles() {
+        std::vector<std::string> listed;
+        for (const TopLevelWindow& window : windows->topLevelWindows()) listed.push_back(window.title);
+        return listed;
+    }
+
+    bool listed(const std::string& title) {
+        const auto all = titles();
+        return std::find(all.begin(), all.end(), title) != all.end();
+    }
+
+    bool waitListed(const std::vector<std::string>& wanted) {
+        return WaitUntil(
+            [&] {
+                const auto all = titles();
+                return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& title) {
+                    return std::find(all.begin(), all.end(), title) != all.end();
+                });
+            },
+            ClientLimit);
+    }
+
+    std::optional<WindowId> idOf(const std::string& title) {
+        for (const TopLevelWindow& window : windows->topLevelWindows()) {
+            if (window.title == title) return window.id;
+        }
+        return std::nullopt;
+    }
+
+    std::string clientLog() const { return ReadIfThere(temp.file("clients.log")); }
+};
+
+struct WindowCase {
+    Client kind;
+    std::string title;
+    bool matches;
+};
+
+TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
+    const std::vector<WindowCase> cases{
+        {Client::Foot, "Welcome - Microsoft Internet Explorer", true},
+        {Client::QtWindow, "Microsoft Internet Explorer", true},
+        {Client::QtWindow, "日本語のページ - Microsoft Internet Explorer", true},
+        {Client::Foot, "microsoft internet explorer", false},
+        {Client::QtWindow, "Microsoft  Internet Explorer", false},
+        {Client::Foot, "Microsoft Internet Explore", false},
+        {Client::QtWindow, "Internet Explorer", false},
+    };
+    std::vector<SpawnedProcess*> processes;
+    std::vector<std::string> all;
+    for (const WindowCase& c : cases) {
+        processes.push_back(&start(c.kind, c.title));
+        all.push_back(c.title);
+    }
+    ASSERT_TRUE(waitListed(all)) << clientLog();
+    std::set<WindowId> nearMisses;
+    for (const WindowCase& c : cases) {
+        if (!c.matches) nearMisses.insert(*idOf(c.title));
+    }
+
+    RecordingCloses recording(*windows);
+    RecordingView view;
+    std::int32_t closedCount = -1;
+    SweepBrowserWindows(recording, view, closedCount);
+
+    std::multiset<std::string> expectedLines;
+    for (const WindowCase& c : cases) {
+        if (c.matches) expectedLines.insert(c.title + " : Close.");
+    }
+    EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()), expectedLines);
+    EXPECT_EQ(closedCount, static_cast<std::int32_t>(expectedLines.size()));
+    EXPECT_EQ(view.status, std::to_string(expectedLines.size()) + " Closed.");
+    for (WindowId id : recording.closed) EXPECT_EQ(nearMisses.count(id), 0u) << "a near miss was asked";
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].matches) continue;
+        SCOPED_TRACE(cases[i].title);
+        EXPECT_TRUE(processes[i]->waitForExit(ClientLimit)) << "the window's program did not end";
+        EXPECT_TRUE(WaitUntil([&] { return !listed(cases[i].title); }, ClientLimit));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].matches) continue;
+        SCOPED_TRACE(cases[i].title);
+        EXPECT_TRUE(processes[i]->running());
+        EXPECT_TRUE(listed(cases[i].title));
+    }
+}
+
+TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThroughTheChosenAdapter) {
+    const std::string title = "Start Page - Microsoft Internet Explorer (XWayland)";
+    SpawnedProcess& xterm = start(Client::XTerm, title);
+    ASSERT_TRUE(waitListed({title})) << clientLog();
+
+    // The program's own choice, on a session that offers both the compositor's list and X.
+    const std::string savedWayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    const std::string savedX = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("WAYLAND_DISPLAY", sway->waylandDisplay().c_str(), 1);
+    setenv("DISPLAY", sway->xDisplay().c_str(), 1);
+    DesktopAdapters desktop = CreateDesktopAdapters();
+    savedWayland.empty() ? unsetenv("WAYLAND_DISPLAY") : setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    savedX.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", savedX.c_str(), 1);
+
+    ASSERT_NE(dynamic_cast<WaylandWindowSystem*>(desktop.windows.get()), nullptr);
+    EXPECT_FALSE(desktop.keys->knownAtStart());
+
+    RecordingCloses recording(*desktop.windows);
+    RecordingView view;
+    std::int32_t closedCount = -1;
+    SweepBrowserWindows(recording, view, closedCount);
+
+    EXPECT_EQ(closedCount, 1);
+    EXPECT_EQ(recording.closed.size(), 1u);
+    EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
+    EXPECT_TRUE(xterm.waitForExit(ClientLimit)) << "xterm did not close";
+}
+
+TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
+    const std::string title = "Refusing - Microsoft Internet Explorer";
+    const std::string report = temp.file("refused");
+    SpawnedProcess& window = start(Client::QtWindow, title, report);
+    ASSERT_TRUE(waitListed({title})) << clientLog();
+
+    for (int sweep = 1; sweep <= 2; ++sweep) {
+        SCOPED_TRACE(sweep);
+        RecordingView view;
+        std::int32_t closedCount = -1;
+        SweepBrowserWindows(*windows, view, closedCount);
+        EXPECT_EQ(closedCount, 1);
+        EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
+        // The window's own word that it was asked, and refused.
+        const std::string expected = sweep == 1 ? "close refused\n" : "close refused\nclose refused\n";
+        EXPECT_TRUE(WaitUntil([&] { return ReadIfThere(report) == expected; }, ClientLimit));
+        EXPECT_TRUE(window.running());
+        EXPECT_TRUE(listed(title));
+    }
+}
+
+TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
+    const std::string gone = "Gone - Microsoft Internet Explorer";
+    const std::string stays = "Stays - Microsoft Internet Explorer";
+    SpawnedProcess& goneWindow = start(Client::Foot, gone);
+    SpawnedProcess& staysWindow = start(Client::Foot, stays);
+    ASSERT_TRUE(waitListed({gone, stays})) << clientLog();
+    const std::vector<TopLevelWindow> before = windows->topLevelWindows();
+
+    goneWindow.stop();
+    for (const TopLevelWindow& window : before) windows->postClose(window.id);
+    windows->flush();
+
+    EXPECT_TRUE(staysWindow.waitForExit(ClientLimit));
+    EXPECT_TRUE(WaitUntil([&] { return titles().empty(); }, ClientLimit));
+}
+
+TEST(WaylandWindowSystem, NoCompositorAtTheNamedDisplayIsSaid) {
+    test::TempDir temp;
+    WaylandWindowSystem::Probe probe;
+    EXPECT_EQ(WaylandWindowSystem::open(temp.file("wayland-0").c_str(), probe), nullptr);
+    EXPECT_FALSE(probe.displayReached);
+    EXPECT_FALSE(probe.protocolOffered);
+    EXPECT_FALSE(probe.whyNot.empty());
+}
+
+}  // namespace
+}  // namespace nixer
