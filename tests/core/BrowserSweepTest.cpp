@@ -6,42 +6,26 @@
 
 #include "BrowserSweep.h"
 #include "ConstDef.h"
+#include "Fakes.h"
+#include "RecordingSweepView.h"
 
 namespace nixer {
 namespace {
 
-// Serves scripted windows and records every close request, in order.
-class RecordingWindows final : public WindowSystem {
-public:
-    std::vector<TopLevelWindow> windows;
-    std::vector<WindowId> closed;
-    int flushes = 0;
-
-    std::vector<TopLevelWindow> topLevelWindows() override { return windows; }
-    void postClose(WindowId window) override { closed.push_back(window); }
-    void flush() override { ++flushes; }
-};
-
-class RecordingView final : public SweepView {
-public:
-    std::vector<std::string> log;
-    std::vector<std::string> statuses;
-
-    void appendLogLine(const std::string& line) override { log.push_back(line); }
-    void setStatusText(const std::string& text) override { statuses.push_back(text); }
-};
+using RecordingWindows = test::RecordingWindowSystem;
+using RecordingView = test::RecordingSweepView;
 
 TEST(BrowserSweep, NoMatchLeavesLogAndReportsNotFound) {
     RecordingWindows windows;
     windows.windows = {{1, "Terminal"}, {2, ""}, {3, "Nixer Version 1.20"}};
     RecordingView view;
-    view.log = {"earlier line"};
+    view.lines = {"earlier line"};
     std::int32_t count = 42;
 
     SweepBrowserWindows(windows, view, count);
 
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(view.log, std::vector<std::string>{"earlier line"});
+    EXPECT_EQ(view.lines, std::vector<std::string>{"earlier line"});
     EXPECT_EQ(view.statuses, std::vector<std::string>{"Internet Explorer Not Found."});
     EXPECT_TRUE(windows.closed.empty());
 }
@@ -58,9 +42,9 @@ TEST(BrowserSweep, EachMatchIsLoggedClosedAndCountedInListOrder) {
     SweepBrowserWindows(windows, view, count);
 
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"Home - Microsoft Internet Explorer : Close.",
-                                                  "Microsoft Internet Explorer : Close.",
-                                                  "x Microsoft Internet Explorer y : Close."}));
+    EXPECT_EQ(view.lines, (std::vector<std::string>{"Home - Microsoft Internet Explorer : Close.",
+                                                    "Microsoft Internet Explorer : Close.",
+                                                    "x Microsoft Internet Explorer y : Close."}));
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{10, 12, 13}));
     EXPECT_EQ(view.statuses, (std::vector<std::string>{"Internet Explorer Not Found.", "1 Closed.",
                                                        "2 Closed.", "3 Closed."}));
@@ -78,9 +62,9 @@ TEST(BrowserSweep, SecondSweepCountsAgainFromZeroAndKeepsTheLog) {
     SweepBrowserWindows(windows, view, count);
 
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"A Microsoft Internet Explorer : Close.",
-                                                  "B Microsoft Internet Explorer : Close.",
-                                                  "B Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(view.lines, (std::vector<std::string>{"A Microsoft Internet Explorer : Close.",
+                                                    "B Microsoft Internet Explorer : Close.",
+                                                    "B Microsoft Internet Explorer : Close."}));
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{1, 2, 2}));
     EXPECT_EQ(view.statuses.back(), "1 Closed.");
 }
@@ -149,8 +133,8 @@ TEST(BrowserSweep, OnlyTheFirst254CharactersAreSearchedAndLogged) {
     SweepBrowserWindows(windows, view, count);
 
     EXPECT_EQ(windows.closed, std::vector<WindowId>{1});
-    ASSERT_EQ(view.log.size(), 1u);
-    EXPECT_EQ(view.log[0], inside.substr(0, 254) + " : Close.");
+    ASSERT_EQ(view.lines.size(), 1u);
+    EXPECT_EQ(view.lines[0], inside.substr(0, 254) + " : Close.");
 }
 
 TEST(BrowserSweep, FormatDirectivesInTitlesAreLoggedLiterally) {
@@ -159,7 +143,7 @@ TEST(BrowserSweep, FormatDirectivesInTitlesAreLoggedLiterally) {
     RecordingView view;
     std::int32_t count = 0;
     SweepBrowserWindows(windows, view, count);
-    EXPECT_EQ(view.log, std::vector<std::string>{"%s%n%d Microsoft Internet Explorer %x : Close."});
+    EXPECT_EQ(view.lines, std::vector<std::string>{"%s%n%d Microsoft Internet Explorer %x : Close."});
 }
 
 }  // namespace

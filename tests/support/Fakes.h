@@ -14,10 +14,11 @@ class RecordingWindowSystem final : public WindowSystem {
 public:
     std::vector<TopLevelWindow> windows;
     std::vector<WindowId> closed;
+    int flushes = 0;
 
     std::vector<TopLevelWindow> topLevelWindows() override { return windows; }
     void postClose(WindowId window) override { closed.push_back(window); }
-    void flush() override {}
+    void flush() override { ++flushes; }
 };
 
 class FixedKeyState final : public KeyState {
