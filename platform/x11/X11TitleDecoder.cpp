@@ -44,10 +44,13 @@ X11TitleDecoder::~X11TitleDecoder() {
     if (m_xlib && !m_connection.broken()) XCloseDisplay(m_xlib);
 }
 
+bool X11TitleDecoder::titledByNetWmName(const xcb_get_property_reply_t* netWmName) const {
+    return HasText(netWmName) && netWmName->type == m_connection.atom(X11Atom::Utf8String);
+}
+
 std::string X11TitleDecoder::title(const xcb_get_property_reply_t* netWmName,
                                    const xcb_get_property_reply_t* wmName) {
-    if (HasText(netWmName) && netWmName->type == m_connection.atom(X11Atom::Utf8String))
-        return Bytes(netWmName);
+    if (titledByNetWmName(netWmName)) return Bytes(netWmName);
     if (!HasText(wmName)) return {};
     if (wmName->type == XCB_ATOM_STRING) return Latin1ToUtf8(Bytes(wmName));
     if (wmName->type == m_connection.atom(X11Atom::CompoundText)) {

@@ -18,6 +18,8 @@ public:
     X11TitleDecoder(const X11TitleDecoder&) = delete;
     X11TitleDecoder& operator=(const X11TitleDecoder&) = delete;
 
+    // Whether _NET_WM_NAME alone gives the title, so WM_NAME need not be read.
+    bool titledByNetWmName(const xcb_get_property_reply_t* netWmName) const;
     // Either reply may be null (no such property, or the window is gone).
     std::string title(const xcb_get_property_reply_t* netWmName, const xcb_get_property_reply_t* wmName);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -47,6 +48,20 @@ bool Exists(const PropertyReply& reply) {
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
+// The requests in flight for one root child.
+struct Step {
+    xcb_get_property_cookie_t state{};
+    xcb_query_tree_cookie_t tree{};
+    std::vector<xcb_get_property_cookie_t> childStates;
+};
+
+// Which window a root child stands for; nothing when it is skipped.
+struct Resolution {
+    std::optional<xcb_window_t> id;
+    // Topmost first: the children whose title stands in when the root child has none.
+    std::vector<xcb_window_t> titleFallbacks;
+};
+
 std::vector<xcb_window_t> Children(const TreeReply& reply) {
     if (!reply) return {};
     const xcb_window_t* children = xcb_query_tree_children(reply.get());
@@ -63,6 +78,47 @@ std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
     if (m_connection->broken()) return {};
     xcb_connection_t* c = m_connection->get();
     const xcb_atom_t wmState = m_connection->atom(X11Atom::WmState);
+    auto askState = [&](xcb_window_t window) {
+        return xcb_get_property(c, 0, window, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
+    };
+    // Titles are asked for as the windows turn up, _NET_WM_NAME first: most windows carry it, so
+    // WM_NAME is asked at the end only of those where it gives no title. Each step sends them after
+    // its other requests and collects them after its other replies: xcb keeps replies that come
+    // before their turn in a list it searches from the start, so taking them out of order costs
+    // time in the square of their number.
+    struct Title {
+        PropertyReply netWmName;
+        PropertyReply wmName;
+        bool gone = false;
+        bool asked = false;
+        bool needed = false;
+        bool late = false;
+        xcb_get_property_cookie_t lateNetWmNameCookie{};
+        xcb_get_property_cookie_t wmNameCookie{};
+    };
+    std::unordered_map<xcb_window_t, Title> titles;
+    std::vector<xcb_window_t> titled;
+    std::vector<xcb_get_property_cookie_t> netNameCookies;
+    std::size_t titlesTaken = 0;
+    auto askNetWmName = [&](xcb_window_t window) {
+        return xcb_get_property(c, 0, window, m_connection->atom(X11Atom::NetWmName),
+                                m_connection->atom(X11Atom::Utf8String), 0, NetWmNameUnits);
+    };
+    auto askTitle = [&](xcb_window_t window) { titled.push_back(window); };
+    auto sendTitles = [&] {
+        for (std::size_t k = netNameCookies.size(); k < titled.size(); ++k)
+            netNameCookies.push_back(askNetWmName(titled[k]));
+    };
+    auto takeTitles = [&] {
+        for (; titlesTaken < netNameCookies.size(); ++titlesTaken) {
+            xcb_generic_error_t* error = nullptr;
+            Title& t = titles[titled[titlesTaken]];
+            t.netWmName.reset(xcb_get_property_reply(c, netNameCookies[titlesTaken], &error));
+            t.gone = error != nullptr;
+            t.asked = true;
+            std::free(error);
+        }
+    };
 
     // The root's children, and the windows a window manager says it manages.
     const auto rootTreeCookie = xcb_query_tree(c, m_connection->root());
@@ -75,108 +131,189 @@ std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
     std::reverse(topLevels.begin(), topLevels.end());
     const std::vector<std::uint32_t> clientList = Items32(GetProperty(c, clientListCookie));
     const std::unordered_set<xcb_window_t> managed(clientList.begin(), clientList.end());
+    const std::unordered_set<xcb_window_t> rootChildren(topLevels.begin(), topLevels.end());
 
-    // Under a reparenting window manager a root child is a frame; the application's window,
-    // the one carrying WM_STATE, sits inside it.
-    const std::size_t n = topLevels.size();
-    std::vector<xcb_get_property_cookie_t> stateCookies(n);
-    std::vector<xcb_query_tree_cookie_t> treeCookies(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (managed.count(topLevels[i])) continue;
-        stateCookies[i] = xcb_get_property(c, 0, topLevels[i], wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
-        treeCookies[i] = xcb_query_tree(c, topLevels[i]);
+    // Under a reparenting window manager a root child is a frame with the client inside. Asking
+    // each client for its parent finds the frames without listing their decoration windows.
+    std::vector<xcb_window_t> framed;
+    for (const xcb_window_t client : managed) {
+        if (!rootChildren.count(client)) framed.push_back(client);
     }
-    if (n) m_connection->noteRoundTrip();
-    std::vector<xcb_window_t> examined(topLevels);
-    std::vector<bool> alive(n, true);
-    // Frames whose client is not in the window manager's list: their children, to ask for WM_STATE.
-    std::vector<std::vector<xcb_window_t>> unresolved(n);
+    std::vector<xcb_query_tree_cookie_t> parentCookies;
+    parentCookies.reserve(framed.size());
+    for (const xcb_window_t client : framed) {
+        parentCookies.push_back(xcb_query_tree(c, client));
+        askTitle(client);
+    }
+    sendTitles();
+    if (!framed.empty()) m_connection->noteRoundTrip();
+    std::unordered_map<xcb_window_t, std::vector<xcb_window_t>> clientsOf;
+    for (std::size_t k = 0; k < framed.size(); ++k) {
+        const TreeReply tree = QueryTree(c, parentCookies[k]);
+        if (tree && rootChildren.count(tree->parent)) clientsOf[tree->parent].push_back(framed[k]);
+    }
+    takeTitles();
+
+    // A managed root child is examined itself. A frame is too if it carries WM_STATE, else the
+    // client inside, the topmost one when it holds several. Any other root child is asked for its
+    // children, and needs more only when it has some.
+    const std::size_t n = topLevels.size();
+    std::vector<Step> steps(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (managed.count(topLevels[i])) continue;
-        const PropertyReply state = GetProperty(c, stateCookies[i]);
-        const TreeReply tree = QueryTree(c, treeCookies[i]);
-        if (!tree) {
-            alive[i] = false;
+        const xcb_window_t top = topLevels[i];
+        if (managed.count(top)) {
+            askTitle(top);
+        } else if (const auto clients = clientsOf.find(top); clients != clientsOf.end()) {
+            steps[i].state = askState(top);
+            if (clients->second.size() > 1) steps[i].tree = xcb_query_tree(c, top);
+        } else {
+            steps[i].tree = xcb_query_tree(c, top);
+            askTitle(top);
+        }
+    }
+    sendTitles();
+    if (n) m_connection->noteRoundTrip();
+    std::vector<Resolution> resolved(n);
+    // Topmost first, for the root children still to decide.
+    std::vector<std::vector<xcb_window_t>> undecided(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const xcb_window_t top = topLevels[i];
+        Resolution& r = resolved[i];
+        if (managed.count(top)) {
+            r.id = top;
             continue;
         }
-        if (Exists(state)) continue;
-        std::vector<xcb_window_t> children = Children(tree);
-        std::reverse(children.begin(), children.end());
-        const auto client = std::find_if(children.begin(), children.end(),
-                                         [&](xcb_window_t w) { return managed.count(w) != 0; });
-        if (client != children.end()) {
-            examined[i] = *client;
+        const auto clients = clientsOf.find(top);
+        if (clients == clientsOf.end()) {
+            const TreeReply tree = QueryTree(c, steps[i].tree);
+            if (!tree) continue;
+            undecided[i] = Children(tree);
+            std::reverse(undecided[i].begin(), undecided[i].end());
+            if (undecided[i].empty()) r.id = top;
+            continue;
+        }
+        const PropertyReply state = GetProperty(c, steps[i].state);
+        std::vector<xcb_window_t> children;
+        if (clients->second.size() > 1) {
+            children = Children(QueryTree(c, steps[i].tree));
+            std::reverse(children.begin(), children.end());
+        }
+        if (!state) continue;
+        if (Exists(state)) {
+            r.id = top;
+        } else if (clients->second.size() == 1) {
+            r.id = clients->second.front();
         } else {
-            unresolved[i] = std::move(children);
-        }
-    }
-
-    std::vector<std::vector<xcb_get_property_cookie_t>> childStateCookies(n);
-    bool anyUnresolved = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (const xcb_window_t child : unresolved[i]) {
-            childStateCookies[i].push_back(
-                xcb_get_property(c, 0, child, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
-            anyUnresolved = true;
-        }
-    }
-    if (anyUnresolved) m_connection->noteRoundTrip();
-    for (std::size_t i = 0; i < n; ++i) {
-        bool found = false;
-        for (std::size_t k = 0; k < unresolved[i].size(); ++k) {
-            // Every reply is collected, even after a match, so none is left behind.
-            if (Exists(GetProperty(c, childStateCookies[i][k])) && !found) {
-                examined[i] = unresolved[i][k];
-                found = true;
+            const auto client = std::find_if(children.begin(), children.end(),
+                                             [&](xcb_window_t w) { return managed.count(w) != 0; });
+            if (client != children.end()) {
+                r.id = *client;
+            } else {
+                // The frame changed under the sweep; it is decided as any other root child.
+                undecided[i] = std::move(children);
             }
         }
-        if (found) unresolved[i].clear();
     }
 
-    // A window manager still framing a window has reparented it before it sets WM_STATE or lists
-    // it: the root child is then an untitled frame, and the window with the title is inside. Their
-    // names come in the same round trip, and are used only when the root child has no title.
-    auto nameCookies = [&](xcb_window_t window) {
-        return std::make_pair(
-            xcb_get_property(c, 0, window, m_connection->atom(X11Atom::NetWmName),
-                             m_connection->atom(X11Atom::Utf8String), 0, NetWmNameUnits),
-            xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, WmNameUnits));
-    };
-    using NameCookies = std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>;
-    // The title, or nothing when the window went away while the sweep looked at it.
-    auto titleOf = [&](const NameCookies& cookies) -> std::optional<std::string> {
-        xcb_generic_error_t* error = nullptr;
-        const PropertyReply netName(xcb_get_property_reply(c, cookies.first, &error));
-        const PropertyReply name = GetProperty(c, cookies.second);
-        if (error) {
-            std::free(error);
-            return std::nullopt;
-        }
-        return m_decoder.title(netName.get(), name.get());
-    };
-    std::vector<NameCookies> ownNames(n);
-    std::vector<std::vector<NameCookies>> innerNames(n);
+    takeTitles();
+
+    // A root child with children and no managed client directly inside is examined itself if it
+    // carries WM_STATE, else its topmost child carrying WM_STATE. A window manager still framing a
+    // window has reparented it before it sets WM_STATE or lists it: the root child is then an
+    // untitled frame with the titled window inside, so the children's titles are asked for too.
+    bool anyUndecided = false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!alive[i]) continue;
-        ownNames[i] = nameCookies(examined[i]);
-        for (const xcb_window_t child : unresolved[i]) innerNames[i].push_back(nameCookies(child));
+        if (undecided[i].empty()) continue;
+        anyUndecided = true;
+        steps[i].state = askState(topLevels[i]);
+        for (const xcb_window_t child : undecided[i]) {
+            steps[i].childStates.push_back(askState(child));
+            askTitle(child);
+        }
     }
-    if (n) m_connection->noteRoundTrip();
+    sendTitles();
+    if (anyUndecided) m_connection->noteRoundTrip();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (undecided[i].empty()) continue;
+        Resolution& r = resolved[i];
+        const PropertyReply state = GetProperty(c, steps[i].state);
+        std::optional<xcb_window_t> client, stateChild;
+        for (std::size_t k = 0; k < undecided[i].size(); ++k) {
+            // Every reply is collected, even after a match, so none is left behind.
+            const bool childState = Exists(GetProperty(c, steps[i].childStates[k]));
+            const xcb_window_t child = undecided[i][k];
+            if (!client && managed.count(child)) client = child;
+            if (!stateChild && childState) stateChild = child;
+        }
+        if (!state) continue;
+        if (Exists(state)) {
+            r.id = topLevels[i];
+        } else if (client || stateChild) {
+            r.id = client ? client : stateChild;
+        } else {
+            r.id = topLevels[i];
+            r.titleFallbacks = std::move(undecided[i]);
+        }
+    }
+
+    takeTitles();
+
+    // WM_NAME where _NET_WM_NAME gave no title, and both names of a window decided on only now.
+    for (const Resolution& r : resolved) {
+        if (!r.id) continue;
+        titles[*r.id].needed = true;
+        for (const xcb_window_t child : r.titleFallbacks) titles[child].needed = true;
+    }
+    bool anyLate = false;
+    for (auto& [window, t] : titles) {
+        if (!t.needed || t.gone || (t.asked && m_decoder.titledByNetWmName(t.netWmName.get()))) continue;
+        if (!t.asked) {
+            t.lateNetWmNameCookie = askNetWmName(window);
+        }
+        t.wmNameCookie =
+            xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, WmNameUnits);
+        t.late = true;
+        anyLate = true;
+    }
+    if (anyLate) m_connection->noteRoundTrip();
+    for (auto& [window, t] : titles) {
+        if (!t.late) continue;
+        xcb_generic_error_t* error = nullptr;
+        if (!t.asked) {
+            t.netWmName.reset(xcb_get_property_reply(c, t.lateNetWmNameCookie, &error));
+            t.gone = t.gone || error != nullptr;
+            std::free(error);
+            error = nullptr;
+        }
+        t.wmName.reset(xcb_get_property_reply(c, t.wmNameCookie, &error));
+        t.gone = t.gone || error != nullptr;
+        std::free(error);
+    }
+    // The title, or nothing when the window went away while the sweep looked at it.
+    auto titleOf = [&](xcb_window_t window) -> std::optional<std::string> {
+        const Title& t = titles[window];
+        if (t.gone) return std::nullopt;
+        return m_decoder.title(t.netWmName.get(), t.wmName.get());
+    };
+
     std::vector<TopLevelWindow> windows;
     windows.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!alive[i]) continue;
-        std::optional<std::string> title = titleOf(ownNames[i]);
-        WindowId id = examined[i];
-        for (std::size_t k = 0; k < innerNames[i].size(); ++k) {
-            // Every reply is collected, even when the root child's own title is used.
-            std::optional<std::string> inner = titleOf(innerNames[i][k]);
-            if (title && title->empty() && inner && !inner->empty()) {
-                title = std::move(inner);
-                id = unresolved[i][k];
+    for (const Resolution& r : resolved) {
+        if (!r.id) continue;
+        std::optional<std::string> title = titleOf(*r.id);
+        if (!title) continue;
+        WindowId id = *r.id;
+        if (title->empty()) {
+            for (const xcb_window_t child : r.titleFallbacks) {
+                std::optional<std::string> inner = titleOf(child);
+                if (inner && !inner->empty()) {
+                    title = std::move(inner);
+                    id = child;
+                    break;
+                }
             }
         }
-        if (title) windows.push_back({id, std::move(*title)});
+        windows.push_back({id, std::move(*title)});
     }
     m_connection->discardQueuedErrors();
     return windows;

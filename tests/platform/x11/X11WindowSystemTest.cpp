@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BrowserSweep.h"
@@ -350,6 +351,36 @@ TEST_F(X11SweepTest, ListingIsTopmostFirstUnderOpenbox) {
         if (std::count(w.begin(), w.end(), t.id)) listed.push_back(static_cast<xcb_window_t>(t.id));
     }
     EXPECT_EQ(listed, expected);
+}
+
+// A frame the window manager's list shows holding two clients stands for the topmost of them, and
+// only for it. Made here directly: openbox gives every client a frame of its own.
+TEST_F(X11SweepTest, FrameHoldingTwoManagedClientsIsListedAsTheTopmost) {
+    startServer(false);
+    TestClient& client = launchClient({"net:Lower", "net:Upper"});
+    const xcb_window_t lower = client.windows()[0];
+    const xcb_window_t upper = client.windows()[1];
+    const xcb_window_t frame = m_probe->wrapInFrame(lower, "");
+    xcb_connection_t* c = m_probe->connection();
+    // Reparenting puts the window on top of its new siblings.
+    xcb_reparent_window(c, upper, frame, 0, 40);
+    const std::uint32_t clients[] = {lower, upper};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_probe->root(), m_probe->atom("_NET_CLIENT_LIST"),
+                        XCB_ATOM_WINDOW, 32, 2, clients);
+    ASSERT_EQ(m_probe->clientList().size(), 2u);
+    openAdapter();
+
+    // Then restacked inside the frame, so that no pick blind to the stacking passes both times.
+    for (const auto& [top, below, title] :
+         {std::tuple{upper, lower, "Upper"}, std::tuple{lower, upper, "Lower"}}) {
+        if (top == lower) m_probe->raise(lower);
+        const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+        const TopLevelWindow* found = find(listed, top);
+        ASSERT_NE(found, nullptr) << title;
+        EXPECT_EQ(found->title, title);
+        EXPECT_EQ(find(listed, below), nullptr) << title;
+        EXPECT_EQ(find(listed, frame), nullptr) << title;
+    }
 }
 
 // Round trips depend on the shape of the desktop, never on how many windows it has.
