@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QWidget>
+#include <cstdlib>
 
 namespace {
 
@@ -15,7 +16,10 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         if (m_report.isEmpty()) {
             event->accept();
-            return;
+            // Ends at once: this Qt's Wayland client can hang in its own teardown (its event
+            // thread stuck reading while the display is destroyed), which would look like a
+            // window that did not close.
+            std::_Exit(0);
         }
         event->ignore();
         QFile file(m_report);
