@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <cstdio>
+#include <cstdlib>
 
 #include "AboutUnit.h"
 #include "AppIcon.h"
@@ -38,5 +40,12 @@ int main(int argc, char* argv[]) {
 #endif
 
     nixerForm.show();
-    return app.exec();
+    const int status = app.exec();
+    // Everything is saved by now. This Qt's Wayland client can hang while it tears its display
+    // connection down, which would leave a program that never ends; it is skipped there.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

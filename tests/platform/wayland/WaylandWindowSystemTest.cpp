@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -137,6 +138,32 @@ struct WindowCase {
     std::string title;
     bool matches;
 };
+
+// The real program as a native Wayland client: it sweeps, ends by itself after its delay and
+// saves its settings, every time (its toolkit's own teardown must not keep it alive).
+TEST_F(WaylandDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const std::string title = "Run " + std::to_string(run) + " - Microsoft Internet Explorer";
+        SpawnedProcess& browser = start(Client::Foot, title);
+        ASSERT_TRUE(waitListed({title})) << clientLog();
+
+        const std::string dir = temp.file("app" + std::to_string(run) + "/");
+        std::filesystem::create_directory(dir);
+        std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
+        { std::ofstream(dir + "Nixer.ini", std::ios::binary) << "[Setting]\r\nExitTime=1\r\n"; }
+        std::vector<std::string> env = sway->clientEnvironment();
+        env.push_back("QT_QPA_PLATFORM=wayland");
+        SpawnedProcess nixer({dir + "Nixer"}, env, temp.file("nixer.log"));
+
+        EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window's program did not end";
+        ASSERT_TRUE(nixer.waitForExit(ClientLimit)) << "Nixer did not end by itself\n"
+                                                    << ReadIfThere(temp.file("nixer.log"));
+        const std::string ini = ReadIfThere(dir + "Nixer.ini");
+        for (const char* key : {"ExitTime=1\r\n", "Top=", "Left=", "Width=", "Height="})
+            EXPECT_NE(ini.find(key), std::string::npos) << key << " missing from\n" << ini;
+    }
+}
 
 TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
     const std::vector<WindowCase> cases{
