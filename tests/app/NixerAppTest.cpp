@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "ConstDef.h"
+#include "DesktopCase.h"
 #include "TempDir.h"
 #include "TestClient.h"
 #include "Wait.h"
@@ -23,15 +24,6 @@ namespace {
 
 using std::string;
 using std::vector;
-
-struct DesktopCase {
-    const char* name;
-    bool windowManager;
-};
-
-void PrintTo(const DesktopCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 string Describe(int status) {
     if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
@@ -79,9 +71,6 @@ protected:
     std::unique_ptr<ChildProcess> m_nixer;
 };
 
-const auto Desktops = ::testing::Values(DesktopCase{"NoWindowManager", false}, DesktopCase{"Openbox", true});
-const auto DesktopName = [](const auto& info) { return string(info.param.name); };
-
 TEST_P(NixerAppTest, ServerGoingAwayEndsNixerWithoutACrashAndLeavesItsSettingsAlone) {
     // No countdown, so only the server's end can end Nixer.
     startNixer("[Setting]\r\nExitTime=0\r\nTop=1\r\n");
@@ -128,7 +117,7 @@ TEST_P(NixerAppTest, CountdownEndsNixerWhichWritesItsSettingsAfterSweepingHostil
     EXPECT_EQ(directoryEntries(), (std::set<string>{"Nixer", "Nixer.ini"})) << "a stray file was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, NixerAppTest, Desktops, DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, NixerAppTest, Desktops(), DesktopName);
 
 }  // namespace
 }  // namespace nixer::test

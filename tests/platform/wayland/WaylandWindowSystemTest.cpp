@@ -12,6 +12,7 @@
 #include "BrowserSweep.h"
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
+#include "RecordingSweepView.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WaylandWindowSystem.h"
@@ -30,13 +31,7 @@ std::string ReadIfThere(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class RecordingView final : public SweepView {
-public:
-    std::vector<std::string> lines;
-    std::string status;
-    void appendLogLine(const std::string& line) override { lines.push_back(line); }
-    void setStatusText(const std::string& text) override { status = text; }
-};
+using RecordingView = test::RecordingSweepView;
 
 // Passes everything to the real adapter and notes each close request.
 class RecordingCloses final : public WindowSystem {

@@ -11,6 +11,7 @@
 
 #include "BrowserSweep.h"
 #include "ConstDef.h"
+#include "DesktopCase.h"
 #include "RecordingSweepView.h"
 #include "Wait.h"
 #include "X11Fixture.h"
@@ -20,18 +21,6 @@ namespace {
 
 using std::string;
 using std::vector;
-
-struct DesktopCase {
-    const char* name;
-    bool windowManager;
-};
-
-void PrintTo(const DesktopCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
-const auto Desktops = ::testing::Values(DesktopCase{"NoWindowManager", false}, DesktopCase{"Openbox", true});
-const auto DesktopName = [](const auto& info) { return string(info.param.name); };
 
 string Logged(const string& title) {
     return title + string(ConstDef::LogLineSuffix);
@@ -100,7 +89,7 @@ TEST_P(X11ChurnTest, HundredSweepsWhileWindowsComeAndGoAllFinishWithSaneResults)
     EXPECT_NE(find(m_windows->topLevelWindows(), steady.windows()[0]), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, X11ChurnTest, Desktops, DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, X11ChurnTest, Desktops(), DesktopName);
 
 // An application stopped with SIGSTOP never answers; the sweep never waits for it.
 class X11HungClientTest : public X11Fixture, public ::testing::WithParamInterface<DesktopCase> {};
@@ -137,7 +126,7 @@ TEST_P(X11HungClientTest, StoppedClientIsLoggedAndCountedAndTheOthersStillClose)
     EXPECT_TRUE(waitGone(hung.windows()[0]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, X11HungClientTest, Desktops, DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, X11HungClientTest, Desktops(), DesktopName);
 
 // A window that takes the close request and stays: every later sweep finds it and asks again.
 class X11IgnoredCloseTest : public X11Fixture, public ::testing::WithParamInterface<DesktopCase> {};
@@ -167,7 +156,7 @@ TEST_P(X11IgnoredCloseTest, WindowThatStaysIsLoggedAndCountedByEverySweep) {
     EXPECT_FALSE(client.process().waitExit(std::chrono::milliseconds(0)).has_value()) << "client was killed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, X11IgnoredCloseTest, Desktops, DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, X11IgnoredCloseTest, Desktops(), DesktopName);
 
 // A window manager framing a window reparents it first and sets WM_STATE and its client list
 // later; in between, the root child is a frame without a title and no window has WM_STATE. openbox
