@@ -7,12 +7,12 @@
 
 #include "AdapterChoice.h"
 #include "NullDesktop.h"
-#include "WaylandKeyState.h"
+#include "QtFocusKeyState.h"
 #ifdef NIXER_WITH_X11
-#include "x11/X11Desktop.h"
+#include "X11Desktop.h"
 #endif
 #ifdef NIXER_WITH_WAYLAND
-#include "wayland/WaylandWindowSystem.h"
+#include "WaylandWindowSystem.h"
 #endif
 
 namespace nixer {
@@ -47,7 +47,7 @@ DesktopAdapters CreateDesktopAdapters() {
     offer.waylandDisplay = EnvironmentNames("WAYLAND_DISPLAY");
 #endif
 
-    std::optional<DesktopAdapters> x11;
+    std::optional<X11Desktop> x11;
 #ifdef NIXER_WITH_X11
     // The compositor's list already holds the XWayland windows; X is asked only without it.
     if (!offer.foreignToplevel) {
@@ -71,7 +71,8 @@ DesktopAdapters CreateDesktopAdapters() {
 #endif
 #ifdef NIXER_WITH_X11
         case WindowAdapter::X11:
-            adapters = std::move(*x11);
+            adapters.windows = std::move(x11->windows);
+            adapters.keys = std::move(x11->keys);
             break;
 #endif
         default:
@@ -81,7 +82,7 @@ DesktopAdapters CreateDesktopAdapters() {
             adapters.keys = std::make_unique<NullKeyState>();
             break;
     }
-    if (choice.keysAtFirstFocus) adapters.keys = std::make_unique<WaylandKeyState>();
+    if (choice.keysAtFirstFocus) adapters.keys = std::make_unique<QtFocusKeyState>();
     return adapters;
 }
 

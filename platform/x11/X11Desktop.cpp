@@ -8,11 +8,11 @@
 
 namespace nixer {
 
-std::optional<DesktopAdapters> OpenX11Desktop(std::string& whyNot) {
+std::optional<X11Desktop> OpenX11Desktop(std::string& whyNot) {
     const char* display = std::getenv("DISPLAY");
     std::shared_ptr<X11Connection> connection = X11Connection::Open(display ? display : "", whyNot);
     if (!connection) return std::nullopt;
-    return DesktopAdapters{std::make_unique<X11WindowSystem>(connection),
+    return X11Desktop{std::make_unique<X11WindowSystem>(connection),
                            std::make_unique<X11KeyState>(connection)};
 }
 

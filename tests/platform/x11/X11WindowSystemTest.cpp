@@ -166,7 +166,7 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
     }
     setenv("DISPLAY", m_server->display().c_str(), 1);
     string whyNot;
-    std::optional<DesktopAdapters> desktop = OpenX11Desktop(whyNot);
+    std::optional<X11Desktop> desktop = OpenX11Desktop(whyNot);
     ASSERT_TRUE(desktop) << whyNot;
     // xterm's window ids are learned from the adapter itself once both have been managed.
     vector<WindowId> xtermIds(xterms.size(), 0);

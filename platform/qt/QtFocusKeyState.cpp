@@ -1,14 +1,14 @@
-#include "WaylandKeyState.h"
+#include "QtFocusKeyState.h"
 
 #include <QGuiApplication>
 
 namespace nixer {
 
-bool WaylandKeyState::shiftHeld() {
+bool QtFocusKeyState::shiftHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
-bool WaylandKeyState::controlHeld() {
+bool QtFocusKeyState::controlHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 

@@ -6,7 +6,7 @@ namespace nixer {
 
 // Keys as Qt's platform plugin last learned them. On Wayland the compositor tells a client the
 // keys held only when its window gets the keyboard focus, so nothing is known at start.
-class WaylandKeyState final : public KeyState {
+class QtFocusKeyState final : public KeyState {
 public:
     bool shiftHeld() override;
     bool controlHeld() override;
