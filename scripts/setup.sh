@@ -10,7 +10,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb openbox xterm xdotool x11-utils x11-apps imagemagick
     desktop-file-utils librsvg2-bin
-    libwayland-dev wayland-protocols librust-wayland-protocols-dev qt6-wayland
+    libwayland-dev qt6-wayland
     sway xwayland foot
 )
 
