@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "BuildTexts.h"
+
 // Texts and numbers the whole program shares. The titles and file names are
 // user-visible or stored on disk, so they never change between versions by accident.
 namespace nixer::ConstDef {
 
-inline constexpr std::string_view VersionText = "1.20";
-inline constexpr std::string_view MainCaption = "Nixer Version 1.20";
-inline constexpr std::string_view AboutVersionCaption = "Version 1.20";
+inline constexpr std::string_view MainCaption = "Nixer Version " NIXER_VERSION_TEXT;
+inline constexpr std::string_view AboutVersionCaption = "Version " NIXER_VERSION_TEXT;
 
 inline constexpr std::string_view SettingsFileName = "Nixer.ini";
 inline constexpr std::string_view SettingSection = "Setting";

@@ -28,10 +28,10 @@ public:
 
     // Writes the check state as code does: only an actual change runs AutoCloseCheckBoxClick,
     // before this returns, exactly as a user's click would.
-    void SetCheckBox(bool checked);
+    void setCheckBox(bool checked);
 
 private:
-    std::int32_t ConvertEditText() const;
+    std::int32_t convertEditText() const;
 
     SettingView& m_view;
     std::int32_t& m_exitTime;

@@ -15,16 +15,16 @@ public:
     SettingView& operator=(const SettingView&) = delete;
 
     // The check box's state.
-    virtual bool Checked() const = 0;
-    virtual void SetChecked(bool checked) = 0;
+    virtual bool checked() const = 0;
+    virtual void setChecked(bool checked) = 0;
     // The delay edit's text, UTF-8.
-    virtual std::string EditText() const = 0;
-    virtual void SetEditText(std::string_view text) = 0;
+    virtual std::string editText() const = 0;
+    virtual void setEditText(std::string_view text) = 0;
     // Whether the delay edit takes input; its text can be set either way.
-    virtual bool EditEnabled() const = 0;
-    virtual void SetEditEnabled(bool enabled) = 0;
+    virtual bool editEnabled() const = 0;
+    virtual void setEditEnabled(bool enabled) = 0;
     // Ends the modal showing and hides the dialog.
-    virtual void Close() = 0;
+    virtual void closeDialog() = 0;
 };
 
 }  // namespace nixer

@@ -22,18 +22,18 @@ const std::string kPath = "/settings/Nixer.ini";
 // The dialog's three values as plain data, as the form holds them between showings.
 class FakeSettingView final : public SettingView {
 public:
-    bool Checked() const override { return checked; }
-    void SetChecked(bool value) override { checked = value; }
-    std::string EditText() const override { return text; }
-    void SetEditText(std::string_view value) override { text = std::string(value); }
-    bool EditEnabled() const override { return enabled; }
-    void SetEditEnabled(bool value) override {
+    bool checked() const override { return boxChecked; }
+    void setChecked(bool value) override { boxChecked = value; }
+    std::string editText() const override { return text; }
+    void setEditText(std::string_view value) override { text = std::string(value); }
+    bool editEnabled() const override { return enabled; }
+    void setEditEnabled(bool value) override {
         enabled = value;
         ++enableWrites;  // every refresh sets the edit's enabled state exactly once
     }
-    void Close() override { closed = true; }
+    void closeDialog() override { closed = true; }
 
-    bool checked = false;  // as created: box clear, edit "0"
+    bool boxChecked = false;  // as created: box clear, edit "0"
     std::string text = "0";
     bool enabled = true;
     bool closed = false;
@@ -78,14 +78,14 @@ class SettingDialogShowTest : public SettingDialogTest, public ::testing::WithPa
 TEST_P(SettingDialogShowTest, ShowsTheDelayAndItsOnOffState) {
     const ShowCase& c = GetParam();
     exitTime = c.exitTime;
-    view.checked = c.checkedBefore;
+    view.boxChecked = c.checkedBefore;
     view.text = c.textBefore;
     view.enabled = c.checkedBefore;
 
     ASSERT_NO_THROW(dialog.FormShow());
 
     EXPECT_EQ(view.text, IntToText(c.exitTime));
-    EXPECT_EQ(view.checked, c.expectOn);
+    EXPECT_EQ(view.boxChecked, c.expectOn);
     EXPECT_EQ(view.enabled, c.expectOn);
     EXPECT_EQ(view.enableWrites, c.expectRefreshes);
     EXPECT_EQ(exitTime, c.exitTime);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShowCase{5, false, "0", true, 2},      // the default at the first showing
                       ShowCase{0, false, "0", false, 1},     // off, nothing changes state
                       ShowCase{0, true, "abc", false, 2},    // letters left behind are replaced first
-                      ShowCase{5, true, "abc", true, 1},     // same, with the box already checked
+                      ShowCase{5, true, "abc", true, 1},     // same, with the box already boxChecked
                       ShowCase{7, true, "", true, 1},        // empty text left behind
                       ShowCase{0, true, "0", false, 2},      // confirmed 0 on an earlier visit
                       ShowCase{-5, false, "0", true, 2},     // negative counts as on
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCase{1, false, "0", true, 2},      // the smallest delay
                       ShowCase{kMax, false, "0", true, 2},   // largest value
                       ShowCase{kMin, false, "0", true, 2},   // its decimal text converts back
-                      ShowCase{kMin, true, "x", true, 1}));  // and again with the box checked
+                      ShowCase{kMin, true, "x", true, 1}));  // and again with the box boxChecked
 
 TEST_F(SettingDialogTest, ARefreshRunTwiceEndsAsARefreshRunOnce) {
     for (std::int32_t value : {0, 1, 5, -5, 120, kMin, kMax}) {
@@ -115,18 +115,18 @@ TEST_F(SettingDialogTest, ARefreshRunTwiceEndsAsARefreshRunOnce) {
         std::int32_t shared = value;
         SettingDialog single(once, shared, store, kPath);
         once.text = IntToText(value);
-        once.checked = value != 0;
+        once.boxChecked = value != 0;
         single.AutoCloseCheckBoxClick();
 
         FakeSettingView twice;
         SettingDialog doubled(twice, shared, store, kPath);
         twice.text = IntToText(value);
-        twice.checked = value != 0;
+        twice.boxChecked = value != 0;
         doubled.AutoCloseCheckBoxClick();
         doubled.AutoCloseCheckBoxClick();
 
         EXPECT_EQ(twice.text, once.text);
-        EXPECT_EQ(twice.checked, once.checked);
+        EXPECT_EQ(twice.boxChecked, once.boxChecked);
         EXPECT_EQ(twice.enabled, once.enabled);
     }
 }
@@ -146,16 +146,16 @@ class SettingDialogCheckTest : public SettingDialogTest, public ::testing::WithP
 
 TEST_P(SettingDialogCheckTest, CheckingTheBoxEnablesTheEditAndTurnsZeroIntoOne) {
     const CheckCase& c = GetParam();
-    view.checked = false;
+    view.boxChecked = false;
     view.enabled = false;
     view.text = c.text;
 
     if (c.expectText) {
-        ASSERT_NO_THROW(dialog.SetCheckBox(true));
+        ASSERT_NO_THROW(dialog.setCheckBox(true));
         EXPECT_EQ(view.text, *c.expectText);
     } else {
         try {
-            dialog.SetCheckBox(true);
+            dialog.setCheckBox(true);
             FAIL() << "no conversion error";
         } catch (const InvalidIntegerError& error) {
             EXPECT_EQ(error.what(), QuotedError(c.text));
@@ -163,7 +163,7 @@ TEST_P(SettingDialogCheckTest, CheckingTheBoxEnablesTheEditAndTurnsZeroIntoOne) 
         EXPECT_EQ(view.text, c.text);
     }
     // Whether or not the conversion failed, the box and the edit are already on.
-    EXPECT_TRUE(view.checked);
+    EXPECT_TRUE(view.boxChecked);
     EXPECT_TRUE(view.enabled);
     EXPECT_EQ(view.enableWrites, 1);
     EXPECT_EQ(exitTime, 5);
@@ -186,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingDialogCheckTest,
 TEST_F(SettingDialogTest, ClearingTheBoxDisablesTheEditAndNeverConverts) {
     for (const std::string text : {"abc", "", "0", "8 ", "0x1E"}) {
         SCOPED_TRACE(text);
-        view.checked = true;
+        view.boxChecked = true;
         view.enabled = true;
         view.text = text;
-        ASSERT_NO_THROW(dialog.SetCheckBox(false));
-        EXPECT_FALSE(view.checked);
+        ASSERT_NO_THROW(dialog.setCheckBox(false));
+        EXPECT_FALSE(view.boxChecked);
         EXPECT_FALSE(view.enabled);
         EXPECT_EQ(view.text, text);
     }
@@ -199,11 +199,11 @@ TEST_F(SettingDialogTest, ClearingTheBoxDisablesTheEditAndNeverConverts) {
 TEST_F(SettingDialogTest, SettingTheBoxToItsOwnStateRunsNoRefresh) {
     for (bool state : {false, true}) {
         SCOPED_TRACE(state);
-        view.checked = state;
+        view.boxChecked = state;
         view.enabled = !state;  // a stale state a refresh would correct
         view.text = "0";
         view.enableWrites = 0;
-        dialog.SetCheckBox(state);
+        dialog.setCheckBox(state);
         EXPECT_EQ(view.enableWrites, 0);
         EXPECT_EQ(view.enabled, !state);
         EXPECT_EQ(view.text, "0");
@@ -213,13 +213,13 @@ TEST_F(SettingDialogTest, SettingTheBoxToItsOwnStateRunsNoRefresh) {
 // ---- Confirming ----
 
 struct OkCase {
-    bool checked;
+    bool boxChecked;
     std::string text;
     std::optional<std::int32_t> expectStored;  // nullopt: conversion error
 };
 
 void PrintTo(const OkCase& c, std::ostream* os) {
-    *os << (c.checked ? "checked" : "clear") << " \"" << c.text << "\"";
+    *os << (c.boxChecked ? "boxChecked" : "clear") << " \"" << c.text << "\"";
 }
 
 class SettingDialogOkTest : public SettingDialogTest, public ::testing::WithParamInterface<OkCase> {};
@@ -227,8 +227,8 @@ class SettingDialogOkTest : public SettingDialogTest, public ::testing::WithPara
 TEST_P(SettingDialogOkTest, ConfirmingStoresTheDelayInMemoryAndInTheFile) {
     const OkCase& c = GetParam();
     exitTime = 42;
-    view.checked = c.checked;
-    view.enabled = c.checked;
+    view.boxChecked = c.boxChecked;
+    view.enabled = c.boxChecked;
     view.text = c.text;
 
     if (c.expectStored) {
@@ -249,7 +249,7 @@ TEST_P(SettingDialogOkTest, ConfirmingStoresTheDelayInMemoryAndInTheFile) {
         EXPECT_FALSE(view.closed);
     }
     // Confirming never touches the controls.
-    EXPECT_EQ(view.checked, c.checked);
+    EXPECT_EQ(view.boxChecked, c.boxChecked);
     EXPECT_EQ(view.text, c.text);
 }
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingDialogTest, ARefusedWriteKeepsTheNewValueAndTheDialogOpenUntilRetried) {
     exitTime = 5;
-    view.checked = true;
+    view.boxChecked = true;
     view.text = "9";
     store.writesAllowed = 0;
 
@@ -292,7 +292,7 @@ TEST_F(SettingDialogTest, CancelClosesWithNothingChanged) {
     exitTime = 5;
     dialog.FormShow();
     view.text = "30";
-    dialog.SetCheckBox(false);
+    dialog.setCheckBox(false);
     dialog.CancelButtonClick();
 
     EXPECT_TRUE(view.closed);
@@ -301,7 +301,7 @@ TEST_F(SettingDialogTest, CancelClosesWithNothingChanged) {
 
     // The next showing brings back the stored value and its state.
     dialog.FormShow();
-    EXPECT_TRUE(view.checked);
+    EXPECT_TRUE(view.boxChecked);
     EXPECT_TRUE(view.enabled);
     EXPECT_EQ(view.text, "5");
 }
@@ -316,7 +316,7 @@ TEST_F(SettingDialogTest, ConfirmingZeroWithTheBoxCheckedSwitchesOffForTheNextSh
 
     view.closed = false;
     dialog.FormShow();
-    EXPECT_FALSE(view.checked);
+    EXPECT_FALSE(view.boxChecked);
     EXPECT_FALSE(view.enabled);
     EXPECT_EQ(view.text, "0");
 }
@@ -331,7 +331,7 @@ TEST_F(SettingDialogTest, TheSmallestDelayShowsAndConfirmsUnchanged) {
 
 TEST_F(SettingDialogTest, OnlyExitTimeIsWrittenAndOtherContentSurvives) {
     store.files[kPath] = "[Other]\r\nKey=1\r\n[Setting]\r\nExitTime=5\r\nTop=3\r\n";
-    view.checked = true;
+    view.boxChecked = true;
     view.text = "12";
     dialog.OkButtonClick();
 

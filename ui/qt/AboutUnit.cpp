@@ -27,12 +27,6 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-const QString MailPrefix = QStringLiteral("mailto:");
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The design's widths fit its own font; a substitute font may set a caption wider. Such a label
 // grows about its centre so the caption is not clipped at both ends.
 void FitCentredText(QLabel* label) {
@@ -46,7 +40,7 @@ void FitCentredText(QLabel* label) {
 
 TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_services(services) {
+      m_logic(*this, NixerForm, services.opener) {
     AboutForm = this;
     createComponents();
     RunHandler([this] { FormCreate(); });
@@ -136,31 +130,35 @@ QLabel* TAboutForm::createLinkLabel(const QString& text, const QPoint& position,
 }
 
 void TAboutForm::FormCreate() {
-    Version->setText(FromView(ConstDef::AboutVersionCaption));
-    Copyright->setText(QString::fromUtf8(BuildTexts::Copyright));
+    m_logic.FormCreate();
 }
 
 void TAboutForm::FormShow() {
-    OKButton->setFocus();
-    if (NixerForm && NixerForm->ExitTimer) NixerForm->ExitTimer->stop();
+    m_logic.FormShow();
 }
 
 void TAboutForm::URLAddressLabelClick() {
-    openAddress(URLAddressLabel->text());
+    m_logic.URLAddressLabelClick();
 }
 
 void TAboutForm::MailAddressLabelClick() {
-    openAddress(MailPrefix + MailAddressLabel->text());
+    m_logic.MailAddressLabelClick();
 }
 
-void TAboutForm::FormClose() {}
+void TAboutForm::FormClose() {
+    m_logic.FormClose();
+}
 
-void TAboutForm::openAddress(const QString& address) {
-    // Whatever becomes of the hand-over is the desktop's to show; the dialog reports nothing.
-    try {
-        m_services.opener.open(address.toStdString());
-    } catch (...) {
-    }
+void TAboutForm::setVersionText(const std::string& text) {
+    Version->setText(QString::fromStdString(text));
+}
+
+void TAboutForm::setCopyrightText(const std::string& text) {
+    Copyright->setText(QString::fromStdString(text));
+}
+
+void TAboutForm::focusOkButton() {
+    OKButton->setFocus();
 }
 
 void TAboutForm::done(int result) {

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "AboutDialog.h"
+#include "AboutView.h"
 #include "NixerServices.h"
 
 class QFrame;
@@ -13,7 +15,7 @@ namespace nixer {
 
 // The About dialog: the program's name, version, copyright, description and the maker's
 // home page and mail address as links. Showing it switches the automatic exit off for the run.
-class TAboutForm : public QDialog {
+class TAboutForm : public QDialog, private AboutView {
     Q_OBJECT
 
 public:
@@ -59,9 +61,11 @@ private:
     QLabel* createLabel(const QString& text, const QRect& geometry, const QFont& font,
                         Qt::Alignment alignment);
     QLabel* createLinkLabel(const QString& text, const QPoint& position, const QString& hint);
-    void openAddress(const QString& address);
+    void setVersionText(const std::string& text) override;
+    void setCopyrightText(const std::string& text) override;
+    void focusOkButton() override;
 
-    NixerServices& m_services;
+    AboutDialog m_logic;
     bool m_placed = false;  // centred once, at the first showing; later showings keep the last position
 };
 

@@ -15,11 +15,9 @@
 
 #include "AboutUnit.h"
 #include "ConstDef.h"
-#include "Countdown.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "SettingUnit.h"
-#include "SettingsFile.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
@@ -50,7 +48,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, c
 
 }  // namespace
 
-TNixerForm::TNixerForm(NixerServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
+TNixerForm::TNixerForm(NixerServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_logic(*this, services, ExitTime, ClosedCount) {
     NixerForm = this;
     createComponents();
     RunHandler([this] { FormCreate(); });
@@ -153,65 +152,35 @@ void TNixerForm::createComponents() {
 }
 
 void TNixerForm::FormCreate() {
-    const QString caption = QString::fromUtf8(ConstDef::MainCaption.data(), ConstDef::MainCaption.size());
-    setWindowTitle(caption);
-    SetApplicationTitle(caption);
-
-    {
-        SettingsFile ini(m_services.files, m_services.settingsPath);
-        const std::string section(ConstDef::SettingSection);
-        ExitTime = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
-        // Each value is applied before the next is read, so every default is the window's own.
-        m_outer.moveTop(ini.ReadInteger(section, ConstDef::TopKey, m_outer.top()));
-        applyOuterGeometry();
-        m_outer.moveLeft(ini.ReadInteger(section, ConstDef::LeftKey, m_outer.left()));
-        applyOuterGeometry();
-        m_outer.setWidth(ini.ReadInteger(section, ConstDef::WidthKey, m_outer.width()));
-        applyOuterGeometry();
-        m_outer.setHeight(ini.ReadInteger(section, ConstDef::HeightKey, m_outer.height()));
-        applyOuterGeometry();
-    }
-
-    const CountdownPlan plan = PlanCountdown(ExitTime, m_services.keys);
-    ExitTimer->setInterval(plan.intervalMs);
-    if (plan.enabled) ExitTimer->start();
-    m_keysAtFirstFocus = !m_services.keys.knownAtStart();
+    m_logic.FormCreate();
 }
 
 void TNixerForm::FormShow() {
-    NixerButtonClick();
-    ExitButton->setFocus(Qt::OtherFocusReason);
+    m_logic.FormShow();
 }
 
 void TNixerForm::FormClose() {
-    SettingsFile ini(m_services.files, m_services.settingsPath);
-    const std::string section(ConstDef::SettingSection);
-    const QRect outer = outerGeometry();
-    ini.WriteInteger(section, ConstDef::ExitTimeKey, ExitTime);
-    ini.WriteInteger(section, ConstDef::TopKey, outer.top());
-    ini.WriteInteger(section, ConstDef::LeftKey, outer.left());
-    ini.WriteInteger(section, ConstDef::WidthKey, outer.width());
-    ini.WriteInteger(section, ConstDef::HeightKey, outer.height());
+    m_logic.FormClose();
 }
 
 void TNixerForm::NixerButtonClick() {
-    SweepBrowserWindows(m_services.windows, *this, ClosedCount);
+    m_logic.NixerButtonClick();
 }
 
 void TNixerForm::SettingButtonClick() {
-    if (SettingForm) SettingForm->exec();
+    m_logic.SettingButtonClick();
 }
 
 void TNixerForm::AboutButtonClick() {
-    if (AboutForm) AboutForm->exec();
+    m_logic.AboutButtonClick();
 }
 
 void TNixerForm::ExitButtonClick() {
-    close();
+    m_logic.ExitButtonClick();
 }
 
 void TNixerForm::ExitTimerTimer() {
-    close();
+    m_logic.ExitTimerTimer();
 }
 
 void TNixerForm::appendLogLine(const std::string& line) {
@@ -220,6 +189,50 @@ void TNixerForm::appendLogLine(const std::string& line) {
 
 void TNixerForm::setStatusText(const std::string& text) {
     m_statusText->setText(QString::fromStdString(text));
+}
+
+void TNixerForm::setCaption(const std::string& caption) {
+    const QString text = QString::fromStdString(caption);
+    setWindowTitle(text);
+    SetApplicationTitle(text);
+}
+
+WindowBounds TNixerForm::outerBounds() const {
+    const QRect outer = isVisible() ? frameGeometry() : m_outer;
+    return {outer.left(), outer.top(), outer.width(), outer.height()};
+}
+
+void TNixerForm::setOuterBounds(const WindowBounds& bounds) {
+    m_outer = QRect(bounds.left, bounds.top, bounds.width, bounds.height);
+    applyOuterGeometry();
+}
+
+void TNixerForm::setExitTimerInterval(std::int32_t intervalMs) {
+    ExitTimer->setInterval(intervalMs);
+}
+
+void TNixerForm::setExitTimerEnabled(bool enabled) {
+    if (enabled) {
+        ExitTimer->start();
+    } else {
+        ExitTimer->stop();
+    }
+}
+
+void TNixerForm::focusExitButton() {
+    ExitButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TNixerForm::showSettingDialog() {
+    if (SettingForm) SettingForm->exec();
+}
+
+void TNixerForm::showAboutDialog() {
+    if (AboutForm) AboutForm->exec();
+}
+
+void TNixerForm::closeWindow() {
+    close();
 }
 
 QString TNixerForm::statusText() const {
@@ -232,34 +245,21 @@ void TNixerForm::showEvent(QShowEvent* event) {
         window->installEventFilter(this);
         m_watchingExpose = true;
     }
-    if (!isMinimized()) showFirstTime();
+    showIfFirst();
 }
 
-void TNixerForm::showFirstTime() {
-    if (m_shown) return;
-    m_shown = true;
-    RunHandler([this] { FormShow(); });
+void TNixerForm::showIfFirst() {
+    if (m_logic.shown(isMinimized())) RunHandler([this] { FormShow(); });
 }
 
 void TNixerForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // Started minimized, the window first shows itself when the user restores it.
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) showFirstTime();
-    // A Wayland client learns the keys held only with its first keyboard focus; either key held
-    // then leaves the countdown as designed (off) for the rest of the run.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_keysAtFirstFocus) {
-        m_keysAtFirstFocus = false;
-        if (m_services.keys.shiftHeld() || m_services.keys.controlHeld()) {
-            ExitTimer->stop();
-            ExitTimer->setInterval(ConstDef::DesignTimerIntervalMs);
-        }
-    }
+    if (event->type() == QEvent::WindowStateChange && isVisible()) showIfFirst();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_logic.activated();
 }
 
 void TNixerForm::closeEvent(QCloseEvent* event) {
-    // The countdown must not close the window again while an error box of this close is up.
-    ExitTimer->stop();
-    if (!m_sessionEnding) RunHandler([this] { FormClose(); });
+    if (m_logic.closing()) RunHandler([this] { FormClose(); });
     // A dialog still open is dismissed unconfirmed; its edits are lost.
     for (QDialog* dialog : {static_cast<QDialog*>(SettingForm), static_cast<QDialog*>(AboutForm)}) {
         if (dialog && dialog->isVisible()) dialog->reject();
@@ -291,10 +291,6 @@ bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-QRect TNixerForm::outerGeometry() const {
-    return isVisible() ? frameGeometry() : m_outer;
-}
-
 void TNixerForm::applyOuterGeometry() {
     const QMargins frame = FrameMargins(this);
     // move() places the outer frame; resize() sizes the client area inside it.
@@ -304,7 +300,7 @@ void TNixerForm::applyOuterGeometry() {
 }
 
 void TNixerForm::endSession() {
-    m_sessionEnding = true;
+    m_logic.endSession();
 }
 
 }  // namespace nixer

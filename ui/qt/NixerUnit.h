@@ -3,8 +3,9 @@
 #include <QMainWindow>
 #include <cstdint>
 
-#include "BrowserSweep.h"
 #include "NixerServices.h"
+#include "NixerView.h"
+#include "NixerWindow.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -24,7 +25,7 @@ extern std::int32_t ClosedCount;  // close requests posted by the current or las
 
 // The main window: the log of closed windows, the four buttons, the status bar and the
 // automatic-exit countdown.
-class TNixerForm : public QMainWindow, private SweepView {
+class TNixerForm : public QMainWindow, public NixerView {
     Q_OBJECT
 
 public:
@@ -70,21 +71,25 @@ protected:
 private:
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
+    void setCaption(const std::string& caption) override;
+    WindowBounds outerBounds() const override;
+    void setOuterBounds(const WindowBounds& bounds) override;
+    void setExitTimerInterval(std::int32_t intervalMs) override;
+    void setExitTimerEnabled(bool enabled) override;
+    void focusExitButton() override;
+    void showSettingDialog() override;
+    void showAboutDialog() override;
+    void closeWindow() override;
 
     void createComponents();
-    // FormShow runs once, at the first showing that is not minimized.
-    void showFirstTime();
-    // The outer frame (title bar and borders included), as Nixer.ini stores it.
-    QRect outerGeometry() const;
+    void showIfFirst();
     void applyOuterGeometry();
 
     NixerServices& m_services;
+    NixerWindow m_logic;
     QLabel* m_statusText = nullptr;
-    QRect m_outer;         // the outer frame asked for; the frame's margins are known only once shown
-    bool m_shown = false;
+    QRect m_outer;  // the outer frame asked for; the frame's margins are known only once shown
     bool m_watchingExpose = false;
-    bool m_sessionEnding = false;
-    bool m_keysAtFirstFocus = false;  // the keys held at start are read at the first activation
 };
 
 }  // namespace nixer

@@ -142,34 +142,34 @@ void TSettingForm::CancelButtonClick() {
     RunHandler([this] { m_logic.CancelButtonClick(); });
 }
 
-bool TSettingForm::Checked() const {
+bool TSettingForm::checked() const {
     return AutoCloseCheckBox->isChecked();
 }
 
-void TSettingForm::SetChecked(bool checked) {
+void TSettingForm::setChecked(bool checked) {
     // The logic runs the refresh itself after a change made from code, so that an error raised
     // there ends the handler that set the box; the widget's own signal would swallow it.
     const QSignalBlocker blocker(AutoCloseCheckBox);
     AutoCloseCheckBox->setChecked(checked);
 }
 
-std::string TSettingForm::EditText() const {
+std::string TSettingForm::editText() const {
     return AutoCloseTimeEdit->text().toStdString();
 }
 
-void TSettingForm::SetEditText(std::string_view text) {
+void TSettingForm::setEditText(std::string_view text) {
     AutoCloseTimeEdit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-bool TSettingForm::EditEnabled() const {
+bool TSettingForm::editEnabled() const {
     return AutoCloseTimeEdit->isEnabledTo(this);
 }
 
-void TSettingForm::SetEditEnabled(bool enabled) {
+void TSettingForm::setEditEnabled(bool enabled) {
     AutoCloseTimeEdit->setEnabled(enabled);
 }
 
-void TSettingForm::Close() {
+void TSettingForm::closeDialog() {
     hide();
 }
 

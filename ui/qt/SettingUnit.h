@@ -45,13 +45,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool Checked() const override;
-    void SetChecked(bool checked) override;
-    std::string EditText() const override;
-    void SetEditText(std::string_view text) override;
-    bool EditEnabled() const override;
-    void SetEditEnabled(bool enabled) override;
-    void Close() override;
+    bool checked() const override;
+    void setChecked(bool checked) override;
+    std::string editText() const override;
+    void setEditText(std::string_view text) override;
+    bool editEnabled() const override;
+    void setEditEnabled(bool enabled) override;
+    void closeDialog() override;
 
     void createComponents();
     void placeAtScreenCentre();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "BrowserSweep.h"
+
+namespace nixer {
+
+// The main window's outer frame, title bar and borders included, in screen pixels.
+struct WindowBounds {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const WindowBounds&) const = default;
+};
+
+// What the main window's logic reads and sets on the window and its countdown timer.
+class NixerView : public SweepView {
+public:
+    // The window's caption and the application title (the taskbar entry and every error box).
+    virtual void setCaption(const std::string& caption) = 0;
+    virtual WindowBounds outerBounds() const = 0;
+    virtual void setOuterBounds(const WindowBounds& bounds) = 0;
+    // The countdown timer: its interval in milliseconds and whether it runs.
+    virtual void setExitTimerInterval(std::int32_t intervalMs) = 0;
+    virtual void setExitTimerEnabled(bool enabled) = 0;
+    virtual void focusExitButton() = 0;
+    // Modal; returns once the dialog is hidden again.
+    virtual void showSettingDialog() = 0;
+    virtual void showAboutDialog() = 0;
+    // Closes the main window by its one close path, which ends the program.
+    virtual void closeWindow() = 0;
+};
+
+}  // namespace nixer

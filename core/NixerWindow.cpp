@@ -1,0 +1,98 @@
+#include "NixerWindow.h"
+
+#include <string>
+
+#include "ConstDef.h"
+#include "Countdown.h"
+#include "SettingsFile.h"
+
+namespace nixer {
+
+NixerWindow::NixerWindow(NixerView& view, NixerServices& services, std::int32_t& exitTime,
+                         std::int32_t& closedCount)
+    : m_view(view), m_services(services), m_exitTime(exitTime), m_closedCount(closedCount) {}
+
+void NixerWindow::FormCreate() {
+    m_view.setCaption(std::string(ConstDef::MainCaption));
+    {
+        SettingsFile ini(m_services.files, m_services.settingsPath);
+        const std::string_view section = ConstDef::SettingSection;
+        m_exitTime = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
+        // Each value is applied before the next is read, so every default is the window's own.
+        WindowBounds bounds = m_view.outerBounds();
+        bounds.top = ini.ReadInteger(section, ConstDef::TopKey, bounds.top);
+        m_view.setOuterBounds(bounds);
+        bounds = m_view.outerBounds();
+        bounds.left = ini.ReadInteger(section, ConstDef::LeftKey, bounds.left);
+        m_view.setOuterBounds(bounds);
+        bounds = m_view.outerBounds();
+        bounds.width = ini.ReadInteger(section, ConstDef::WidthKey, bounds.width);
+        m_view.setOuterBounds(bounds);
+        bounds = m_view.outerBounds();
+        bounds.height = ini.ReadInteger(section, ConstDef::HeightKey, bounds.height);
+        m_view.setOuterBounds(bounds);
+    }
+    m_keysAtFirstFocus = !m_services.keys.knownAtStart();
+    const CountdownPlan plan = PlanCountdown(m_exitTime, m_services.keys);
+    m_view.setExitTimerInterval(plan.intervalMs);
+    if (plan.enabled) m_view.setExitTimerEnabled(true);
+}
+
+void NixerWindow::FormShow() {
+    NixerButtonClick();
+    m_view.focusExitButton();
+}
+
+void NixerWindow::FormClose() {
+    SettingsFile ini(m_services.files, m_services.settingsPath);
+    const std::string_view section = ConstDef::SettingSection;
+    const WindowBounds bounds = m_view.outerBounds();
+    ini.WriteInteger(section, ConstDef::ExitTimeKey, m_exitTime);
+    ini.WriteInteger(section, ConstDef::TopKey, bounds.top);
+    ini.WriteInteger(section, ConstDef::LeftKey, bounds.left);
+    ini.WriteInteger(section, ConstDef::WidthKey, bounds.width);
+    ini.WriteInteger(section, ConstDef::HeightKey, bounds.height);
+}
+
+void NixerWindow::NixerButtonClick() {
+    SweepBrowserWindows(m_services.windows, m_view, m_closedCount);
+}
+
+void NixerWindow::SettingButtonClick() {
+    m_view.showSettingDialog();
+}
+
+void NixerWindow::AboutButtonClick() {
+    m_view.showAboutDialog();
+}
+
+void NixerWindow::ExitButtonClick() {
+    m_view.closeWindow();
+}
+
+void NixerWindow::ExitTimerTimer() {
+    m_view.closeWindow();
+}
+
+bool NixerWindow::shown(bool minimized) {
+    // Started minimized, the window first shows itself when the user restores it.
+    if (m_shown || minimized) return false;
+    m_shown = true;
+    return true;
+}
+
+void NixerWindow::activated() {
+    if (!m_keysAtFirstFocus) return;
+    m_keysAtFirstFocus = false;
+    if (m_services.keys.shiftHeld() || m_services.keys.controlHeld()) {
+        m_view.setExitTimerEnabled(false);
+        m_view.setExitTimerInterval(ConstDef::DesignTimerIntervalMs);
+    }
+}
+
+bool NixerWindow::closing() {
+    m_view.setExitTimerEnabled(false);
+    return !m_sessionEnding;
+}
+
+}  // namespace nixer

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AboutDialog.h"
+#include "BuildTexts.h"
+#include "FakeFileStore.h"
+#include "Fakes.h"
+#include "NixerWindow.h"
+#include "RecordingNixerView.h"
+#include "SettingsFile.h"
+
+namespace nixer {
+namespace {
+
+using test::FakeFileStore;
+using test::FixedKeyState;
+using test::RecordingNixerView;
+using test::RecordingOpener;
+using test::RecordingWindowSystem;
+
+const std::string IniPath = "/opt/nixer/Nixer.ini";
+
+class NixerWindowTest : public ::testing::Test {
+protected:
+    RecordingWindowSystem windows;
+    FixedKeyState keys;
+    FakeFileStore files;
+    RecordingOpener opener;
+    NixerServices services{windows, keys, files, opener, IniPath};
+    RecordingNixerView view;
+    std::int32_t exitTime = 0;
+    std::int32_t closedCount = 0;
+    NixerWindow window{view, services, exitTime, closedCount};
+};
+
+// Keys held at start: Shift and Ctrl each keep the countdown off, and a Wayland-like key state
+// that learns them only at the first focus turns it off then.
+class KeysOnlyAtFocus final : public KeyState {
+public:
+    bool shift = false;
+    bool shiftHeld() override { return shift; }
+    bool controlHeld() override { return false; }
+    bool knownAtStart() const override { return false; }
+};
+
+TEST_F(NixerWindowTest, CreationAppliesEachStoredValueBeforeReadingTheNext) {
+    files.files[IniPath] = "[Setting]\r\nExitTime=9\r\nLeft=-50\r\nHeight=x\r\nTop=12\r\n";
+    window.FormCreate();
+    EXPECT_EQ(view.caption, "Nixer Version 1.20");
+    EXPECT_EQ(exitTime, 9);
+    EXPECT_EQ(view.bounds, (WindowBounds{-50, 12, 359, 188}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"bounds", "bounds", "bounds", "bounds", "timer on"}));
+    EXPECT_EQ(view.intervalMs, 9000);
+}
+
+TEST_F(NixerWindowTest, CountdownStaysOffForShiftCtrlAndDelaysOfZeroOrLess) {
+    struct Row {
+        const char* ini;
+        bool shift, control;
+        std::int32_t interval;
+    };
+    for (const Row& row : {Row{"", true, false, 5000}, Row{"", false, true, 5000},
+                           Row{"[Setting]\nExitTime=0\n", false, false, 0},
+                           Row{"[Setting]\nExitTime=-3\n", false, false, 0}}) {
+        RecordingNixerView rowView;
+        FixedKeyState rowKeys;
+        rowKeys.shift = row.shift;
+        rowKeys.control = row.control;
+        files.files[IniPath] = row.ini;
+        NixerServices rowServices{windows, rowKeys, files, opener, IniPath};
+        NixerWindow(rowView, rowServices, exitTime, closedCount).FormCreate();
+        EXPECT_FALSE(rowView.timerEnabled) << row.ini << row.shift << row.control;
+        EXPECT_EQ(rowView.intervalMs, row.interval) << row.ini;
+    }
+}
+
+TEST_F(NixerWindowTest, KeysLearntAtTheFirstFocusTurnTheCountdownOffOnce) {
+    KeysOnlyAtFocus late;
+    NixerServices lateServices{windows, late, files, opener, IniPath};
+    NixerWindow lateWindow(view, lateServices, exitTime, closedCount);
+    lateWindow.FormCreate();
+    ASSERT_TRUE(view.timerEnabled);
+    lateWindow.activated();  // nothing held at the first focus
+    EXPECT_TRUE(view.timerEnabled);
+    late.shift = true;
+    lateWindow.activated();  // only the first focus counts
+    EXPECT_TRUE(view.timerEnabled);
+
+    RecordingNixerView heldView;
+    NixerWindow heldWindow(heldView, lateServices, exitTime, closedCount);
+    heldWindow.FormCreate();
+    heldWindow.activated();
+    EXPECT_FALSE(heldView.timerEnabled);
+    EXPECT_EQ(heldView.intervalMs, 5000);
+}
+
+TEST_F(NixerWindowTest, FirstShowingSweepsThenFocusesExitOnceAndNotWhileMinimized) {
+    windows.windows = {{1, "Start - Microsoft Internet Explorer"}};
+    EXPECT_FALSE(window.shown(true));
+    ASSERT_TRUE(window.shown(false));
+    window.FormShow();
+    EXPECT_FALSE(window.shown(false));
+    EXPECT_EQ(view.lines, (std::vector<std::string>{"Start - Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(view.status, "1 Closed.");
+    EXPECT_EQ(windows.closed, (std::vector<WindowId>{1}));
+    EXPECT_EQ(view.calls.back(), "focus exit");
+}
+
+TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysAndTheFirstRefusalEndsIt) {
+    exitTime = -7;
+    view.bounds = {1, 2, 3, 4};
+    ASSERT_TRUE(window.closing());
+    window.FormClose();
+    EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=-7\r\nTop=2\r\nLeft=1\r\nWidth=3\r\nHeight=4\r\n");
+
+    files.files.clear();
+    files.writesAllowed = 1;
+    EXPECT_THROW(window.FormClose(), SettingsWriteError);
+    EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=-7\r\n");
+}
+
+TEST_F(NixerWindowTest, ClosingStopsTheCountdownAndAnEndingSessionSavesNothing) {
+    view.timerEnabled = true;
+    EXPECT_TRUE(window.closing());
+    EXPECT_FALSE(view.timerEnabled);
+    window.endSession();
+    EXPECT_FALSE(window.closing());
+}
+
+TEST_F(NixerWindowTest, ButtonsAndTimerReachTheirWindows) {
+    window.SettingButtonClick();
+    window.AboutButtonClick();
+    window.ExitButtonClick();
+    window.ExitTimerTimer();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"settings", "about", "close", "close"}));
+}
+
+class RecordingAboutView final : public AboutView {
+public:
+    void setVersionText(const std::string& text) override { version = text; }
+    void setCopyrightText(const std::string& text) override { copyright = text; }
+    void focusOkButton() override { ++focused; }
+    std::string version, copyright;
+    int focused = 0;
+};
+
+class ThrowingOpener final : public AddressOpener {
+public:
+    void open(const std::string&) override { throw std::runtime_error("no browser"); }
+};
+
+TEST(AboutDialogTest, EveryShowingFocusesOkAndStopsTheMainCountdown) {
+    RecordingAboutView view;
+    RecordingNixerView mainWindow;
+    RecordingOpener opener;
+    AboutDialog about(view, &mainWindow, opener);
+    about.FormCreate();
+    EXPECT_EQ(view.version, "Version 1.20");
+    mainWindow.timerEnabled = true;
+    for (int showing = 1; showing <= 2; ++showing) {
+        about.FormShow();
+        EXPECT_EQ(view.focused, showing);
+        EXPECT_FALSE(mainWindow.timerEnabled);
+    }
+}
+
+TEST(AboutDialogTest, LinksOpenTheirAddressesAndAFailingOpenerIsIgnored) {
+    RecordingAboutView view;
+    RecordingOpener opener;
+    AboutDialog about(view, nullptr, opener);
+    about.FormShow();
+    about.URLAddressLabelClick();
+    about.MailAddressLabelClick();
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{BuildTexts::HomePageAddress,
+                                                       std::string("mailto:") + BuildTexts::MailAddress}));
+    ThrowingOpener failing;
+    AboutDialog failingAbout(view, nullptr, failing);
+    EXPECT_NO_THROW(failingAbout.URLAddressLabelClick());
+}
+
+}  // namespace
+}  // namespace nixer
