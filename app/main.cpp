@@ -25,8 +25,12 @@ int main(int argc, char* argv[]) {
     nixer::PosixFileStore files;
     nixer::QtAddressOpener opener;
     nixer::LinuxExecutableLocation location;
-    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener,
-                                  nixer::SettingsFilePath(location)};
+    std::string whyNoFolder;
+    const std::string settingsPath = nixer::SettingsFilePath(location, whyNoFolder);
+    if (settingsPath.empty()) {
+        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
+    }
+    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, settingsPath};
 
     // Created in this order, each running its creation handler before the next exists.
     nixer::TNixerForm nixerForm(services);

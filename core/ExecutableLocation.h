@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nixer {
@@ -12,8 +13,9 @@ public:
     ExecutableLocation(const ExecutableLocation&) = delete;
     ExecutableLocation& operator=(const ExecutableLocation&) = delete;
 
-    // The directory with its final separator, e.g. "/opt/nixer/".
-    virtual std::string directory() = 0;
+    // The directory with its final separator, e.g. "/opt/nixer/"; nullopt, with the reason in
+    // `whyNot`, when the system cannot tell.
+    virtual std::optional<std::string> directory(std::string& whyNot) = 0;
 };
 
 }  // namespace nixer

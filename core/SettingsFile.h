@@ -12,17 +12,20 @@ namespace nixer {
 
 class ExecutableLocation;
 
-// Raised when an integer write is refused; the message names the file by its full path.
+// Raised when an integer write is refused; the message names the file by its full path, or says
+// that its folder is unknown.
 class SettingsWriteError : public NixerError {
 public:
     explicit SettingsWriteError(const std::string& path);
 };
 
-// The settings file's directory part plus "Nixer.ini".
-std::string SettingsFilePath(ExecutableLocation& location);
+// The executable's directory plus "Nixer.ini". Empty, with the reason in `whyNot`, when that
+// directory cannot be found: no other place (the working directory least of all) stands in.
+std::string SettingsFilePath(ExecutableLocation& location, std::string& whyNot);
 
 // One use of the INI settings file: created inside a handler, used, and dropped there.
-// Creating it touches no file.
+// Creating it touches no file. With an empty path every read gives its default and every
+// write is refused.
 class SettingsFile {
 public:
     SettingsFile(FileStore& store, std::string path);
@@ -41,9 +44,10 @@ private:
 
     FileStore& m_store;
     std::string m_path;
+    // The file as last read or written through this use.
     std::optional<std::string> m_text;
-    bool m_unreadable =
-        false;  // the read found nothing it could use  // the file as last read or written through this use
+    // A file stands there that could not be read, so it must not be written over.
+    bool m_unreadable = false;
 };
 
 }  // namespace nixer

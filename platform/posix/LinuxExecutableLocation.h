@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ExecutableLocation.h"
 
 namespace nixer {
@@ -8,7 +10,12 @@ namespace nixer {
 // play no part.
 class LinuxExecutableLocation final : public ExecutableLocation {
 public:
-    std::string directory() override;
+    // `selfLink` is the kernel's link to the running executable; tests name another.
+    explicit LinuxExecutableLocation(std::string selfLink = "/proc/self/exe");
+    std::optional<std::string> directory(std::string& whyNot) override;
+
+private:
+    std::string m_selfLink;
 };
 
 }  // namespace nixer

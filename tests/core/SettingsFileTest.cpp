@@ -11,6 +11,7 @@
 
 #include "ConstDef.h"
 #include "ExecutableLocation.h"
+#include "FakeFileStore.h"
 #include "SettingsFile.h"
 
 namespace nixer {
@@ -18,34 +19,16 @@ namespace {
 
 const std::string IniPath = "/opt/nixer/Nixer.ini";
 
-// In memory, counting every access; writes can be refused.
-class FakeFileStore : public FileStore {
-public:
-    std::optional<std::string> read(const std::string& path) override {
-        ++m_reads;
-        if (m_unreadable.count(path)) return std::nullopt;
-        const auto it = m_files.find(path);
-        if (it == m_files.end()) return std::nullopt;
-        return it->second;
-    }
-    bool exists(const std::string& path) override { return m_files.count(path) || m_unreadable.count(path); }
-    bool replace(const std::string& path, const std::string& content) override {
-        ++m_replaces;
-        if (m_refuseWrites) return false;
-        m_files[path] = content;
-        return true;
-    }
-
-    std::map<std::string, std::string> m_files;
-    std::set<std::string> m_unreadable;
-    bool m_refuseWrites = false;
-    int m_reads = 0;
-    int m_replaces = 0;
-};
+using test::FakeFileStore;
 
 class FixedLocation : public ExecutableLocation {
 public:
-    std::string directory() override { return "/opt/nixer/"; }
+    std::optional<std::string> directory(std::string& whyNot) override {
+        if (known) return "/opt/nixer/";
+        whyNot = "/proc/self/exe: No such file or directory";
+        return std::nullopt;
+    }
+    bool known = true;
 };
 
 void WriteGeometry(SettingsFile& settings) {
@@ -57,16 +40,42 @@ void WriteGeometry(SettingsFile& settings) {
 
 TEST(SettingsFilePathTest, IsNixerIniInTheExecutablesDirectory) {
     FixedLocation location;
-    EXPECT_EQ(SettingsFilePath(location), "/opt/nixer/Nixer.ini");
+    std::string whyNot;
+    EXPECT_EQ(SettingsFilePath(location, whyNot), "/opt/nixer/Nixer.ini");
+}
+
+// Without the executable's folder no file anywhere is read or written, the working
+// directory's least of all: defaults at start, and every write refused, saying why.
+TEST(SettingsFilePathTest, AnUnknownFolderReadsDefaultsAndRefusesWritesSayingWhy) {
+    FixedLocation location;
+    location.known = false;
+    std::string whyNot;
+    const std::string path = SettingsFilePath(location, whyNot);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(whyNot, "/proc/self/exe: No such file or directory");
+
+    FakeFileStore store;
+    store.files["Nixer.ini"] = "[Setting]\r\nExitTime=9\r\n";
+    SettingsFile settings(store, path);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
+    try {
+        settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
+        ADD_FAILURE() << "the write went through";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Unable to write to Nixer.ini: the folder of the running executable cannot be found");
+    }
+    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(store.attempts, 0);
 }
 
 TEST(SettingsFileTest, CreatingItTouchesNoFile) {
     FakeFileStore store;
     SettingsFile settings(store, IniPath);
     EXPECT_EQ(settings.path(), IniPath);
-    EXPECT_EQ(store.m_reads, 0);
-    EXPECT_EQ(store.m_replaces, 0);
-    EXPECT_TRUE(store.m_files.empty());
+    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(store.attempts, 0);
+    EXPECT_TRUE(store.files.empty());
 }
 
 TEST(SettingsFileTest, WritesTheSixLineFileFromNothing) {
@@ -74,7 +83,7 @@ TEST(SettingsFileTest, WritesTheSixLineFileFromNothing) {
     SettingsFile settings(store, IniPath);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
     WriteGeometry(settings);
-    EXPECT_EQ(store.m_files.at(IniPath),
+    EXPECT_EQ(store.files.at(IniPath),
               "[Setting]\r\nExitTime=5\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
 }
 
@@ -84,19 +93,19 @@ TEST(SettingsFileTest, LaterUseReplacesExitTimeAndAppendsGeometryBehindIt) {
         SettingsFile first(store, IniPath);
         first.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5);
     }
-    EXPECT_EQ(store.m_files.at(IniPath), "[Setting]\r\nExitTime=5\r\n");
+    EXPECT_EQ(store.files.at(IniPath), "[Setting]\r\nExitTime=5\r\n");
     {
         SettingsFile second(store, IniPath);
         second.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 30);
         WriteGeometry(second);
     }
-    EXPECT_EQ(store.m_files.at(IniPath),
+    EXPECT_EQ(store.files.at(IniPath),
               "[Setting]\r\nExitTime=30\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
 }
 
 TEST(SettingsFileTest, ReadsTheFileOncePerUse) {
     FakeFileStore store;
-    store.m_files[IniPath] = "[Setting]\r\nExitTime=0x1E\r\nTop=10\r\nLeft=20\r\nWidth=300\r\nHeight=$C8\r\n";
+    store.files[IniPath] = "[Setting]\r\nExitTime=0x1E\r\nTop=10\r\nLeft=20\r\nWidth=300\r\nHeight=$C8\r\n";
     SettingsFile settings(store, IniPath);
     const std::vector<std::pair<std::string_view, std::int32_t>> expected = {
         {ConstDef::ExitTimeKey, 30}, {ConstDef::TopKey, 10},     {ConstDef::LeftKey, 20},
@@ -105,8 +114,8 @@ TEST(SettingsFileTest, ReadsTheFileOncePerUse) {
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, key, -99), value) << key;
     }
-    EXPECT_EQ(store.m_reads, 1);
-    EXPECT_EQ(store.m_replaces, 0);
+    EXPECT_EQ(store.reads, 1);
+    EXPECT_EQ(store.attempts, 0);
 }
 
 TEST(SettingsFileTest, ReadsWhatItWroteWithoutGoingBackToTheFile) {
@@ -118,7 +127,7 @@ TEST(SettingsFileTest, ReadsWhatItWroteWithoutGoingBackToTheFile) {
         settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, value);
         EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::TopKey, 7), value);
     }
-    EXPECT_EQ(store.m_reads, 1);
+    EXPECT_EQ(store.reads, 1);
     // A new use sees the same on disk.
     SettingsFile later(store, IniPath);
     EXPECT_EQ(later.ReadInteger(ConstDef::SettingSection, ConstDef::TopKey, 7),
@@ -131,12 +140,12 @@ TEST(SettingsFileTest, MissingFileOrKeyOrBadValueGivesTheDefault) {
         SettingsFile settings(store, IniPath);
         EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
     }
-    store.m_files[IniPath] = "[setting]\r\nexittime = '7 '\r\nTop=x\r\n";
+    store.files[IniPath] = "[setting]\r\nexittime = '7 '\r\nTop=x\r\n";
     SettingsFile settings(store, IniPath);
     EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
     EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::TopKey, 171), 171);
     EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::LeftKey, 214), 214);
-    EXPECT_EQ(store.m_replaces, 0);
+    EXPECT_EQ(store.attempts, 0);
 }
 
 TEST(SettingsFileTest, RefusedWriteThrowsNamingTheFullPathAndKeepsEarlierKeys) {
@@ -144,54 +153,54 @@ TEST(SettingsFileTest, RefusedWriteThrowsNamingTheFullPathAndKeepsEarlierKeys) {
     SettingsFile settings(store, IniPath);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, 171);
-    store.m_refuseWrites = true;
+    store.writesAllowed = 0;
     try {
         settings.WriteInteger(ConstDef::SettingSection, ConstDef::LeftKey, 214);
         FAIL() << "a refused write must throw";
     } catch (const SettingsWriteError& error) {
         EXPECT_STREQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini");
     }
-    EXPECT_EQ(store.m_replaces, 3);  // no retry
-    EXPECT_EQ(store.m_files.at(IniPath), "[Setting]\r\nExitTime=5\r\nTop=171\r\n");
+    EXPECT_EQ(store.attempts, 3);  // no retry
+    EXPECT_EQ(store.files.at(IniPath), "[Setting]\r\nExitTime=5\r\nTop=171\r\n");
     // The use still holds the file as it is, not the refused edit.
     EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::LeftKey, -1), -1);
-    store.m_refuseWrites = false;
+    store.writesAllowed = -1;
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::WidthKey, 359);
-    EXPECT_EQ(store.m_files.at(IniPath), "[Setting]\r\nExitTime=5\r\nTop=171\r\nWidth=359\r\n");
+    EXPECT_EQ(store.files.at(IniPath), "[Setting]\r\nExitTime=5\r\nTop=171\r\nWidth=359\r\n");
 }
 
 TEST(SettingsFileTest, RefusedWriteIsANixerError) {
     FakeFileStore store;
-    store.m_refuseWrites = true;
+    store.writesAllowed = 0;
     SettingsFile settings(store, IniPath);
     EXPECT_THROW(settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), NixerError);
-    EXPECT_TRUE(store.m_files.empty());
+    EXPECT_TRUE(store.files.empty());
 }
 
 TEST(SettingsFileTest, KeepsOtherContentOfAnExistingFile) {
     FakeFileStore store;
-    store.m_files[IniPath] = "; mine\n[Window]\nState=1\n[SETTING]\nexittime = 9\n";
+    store.files[IniPath] = "; mine\n[Window]\nState=1\n[SETTING]\nexittime = 9\n";
     SettingsFile settings(store, IniPath);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 12);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, -171);
-    EXPECT_EQ(store.m_files.at(IniPath), "; mine\n[Window]\nState=1\n[SETTING]\nexittime=12\nTop=-171\n");
+    EXPECT_EQ(store.files.at(IniPath), "; mine\n[Window]\nState=1\n[SETTING]\nexittime=12\nTop=-171\n");
 }
 
 TEST(SettingsFileTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
     FakeFileStore store;
-    store.m_unreadable.insert(IniPath);
+    store.unreadable.insert(IniPath);
     SettingsFile ini(store, IniPath);
 
     EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 5);
     EXPECT_THROW(ini.WriteInteger("Setting", "ExitTime", 9), SettingsWriteError);
-    EXPECT_EQ(store.m_replaces, 0);
+    EXPECT_EQ(store.attempts, 0);
 
     // A file that is simply missing is created as usual.
-    store.m_unreadable.clear();
+    store.unreadable.clear();
     SettingsFile fresh(store, IniPath);
     fresh.ReadInteger("Setting", "ExitTime", 5);
     fresh.WriteInteger("Setting", "ExitTime", 9);
-    EXPECT_EQ(store.m_files[IniPath], "[Setting]\r\nExitTime=9\r\n");
+    EXPECT_EQ(store.files[IniPath], "[Setting]\r\nExitTime=9\r\n");
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ public:
     std::map<std::string, std::string> files;
     int writesAllowed = -1;  // negative: no limit
     int reads = 0;
-    int writes = 0;
+    int writes = 0;    // replacements that went through
+    int attempts = 0;  // replacements asked for, refused ones included
 
     std::optional<std::string> read(const std::string& path) override {
         ++reads;
@@ -30,6 +31,7 @@ public:
     bool exists(const std::string& path) override { return files.count(path) || unreadable.count(path); }
 
     bool replace(const std::string& path, const std::string& content) override {
+        ++attempts;
         if (writesAllowed == 0) return false;
         if (writesAllowed > 0) --writesAllowed;
         ++writes;
