@@ -34,7 +34,8 @@ rm -f "$ready"
 
 "$exe" "$@" &
 nixer=$!
-timeout 15 xdotool search --sync --onlyvisible --name '^Nixer Version 1\.20$' >/dev/null 2>&1 || echo "Nixer's window did not appear within 15 seconds" >&2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+timeout 15 xdotool search --sync --onlyvisible --name "^Nixer Version ${version//./\\.}\$" >/dev/null 2>&1 || echo "Nixer's window did not appear within 15 seconds" >&2
 sleep 0.5  # let the first paint land before the picture is taken
 import -window root "$shot" && echo "Screenshot of Nixer on display $DISPLAY: $shot"
 echo "Nixer exits by itself after its delay (see Nixer.ini beside $exe); Ctrl+C stops it now."

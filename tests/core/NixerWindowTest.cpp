@@ -6,6 +6,7 @@
 
 #include "AboutDialog.h"
 #include "BuildTexts.h"
+#include "ConstDef.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
 #include "NixerWindow.h"
@@ -49,7 +50,7 @@ public:
 TEST_F(NixerWindowTest, CreationAppliesEachStoredValueBeforeReadingTheNext) {
     files.files[IniPath] = "[Setting]\r\nExitTime=9\r\nLeft=-50\r\nHeight=x\r\nTop=12\r\n";
     window.FormCreate();
-    EXPECT_EQ(view.caption, "Nixer Version 1.20");
+    EXPECT_EQ(view.caption, ConstDef::MainCaption);
     EXPECT_EQ(exitTime, 9);
     EXPECT_EQ(view.bounds, (WindowBounds{-50, 12, 359, 188}));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"bounds", "bounds", "bounds", "bounds", "timer on"}));
@@ -158,7 +159,7 @@ TEST(AboutDialogTest, EveryShowingFocusesOkAndStopsTheMainCountdown) {
     RecordingOpener opener;
     AboutDialog about(view, &mainWindow, opener);
     about.FormCreate();
-    EXPECT_EQ(view.version, "Version 1.20");
+    EXPECT_EQ(view.version, ConstDef::AboutVersionCaption);
     mainWindow.timerEnabled = true;
     for (int showing = 1; showing <= 2; ++showing) {
         about.FormShow();

@@ -24,6 +24,7 @@
 #include "PosixFileStore.h"
 #include "SettingUnit.h"
 #include "TempDir.h"
+#include "UiFixture.h"
 #include "UpDown.h"
 
 namespace nixer {
@@ -31,26 +32,19 @@ namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-struct ErrorBoxSeen {
-    QString title;
-    QString message;
-};
-
 // The program's windows as start-up creates them, over a Nixer.ini in a temporary directory.
 // Shift is held at creation so the main window's countdown stays off unless a test runs it.
-class SettingFormTest : public ::testing::Test {
+class SettingFormTest : public test::ErrorBoxTest {
 protected:
     void SetUp() override {
+        ErrorBoxTest::SetUp();
         keys.shift = true;
-        SetErrorBoxHandler([this](const QString& title, const QString& message) {
-            errorBoxes.push_back({title, message});
-        });
     }
 
     void TearDown() override {
         form.reset();
         mainForm.reset();
-        SetErrorBoxHandler({});
+        ErrorBoxTest::TearDown();
     }
 
     void create(FileStore& store) {
@@ -104,7 +98,6 @@ protected:
     std::unique_ptr<NixerServices> services;
     std::unique_ptr<TNixerForm> mainForm;
     std::unique_ptr<TSettingForm> form;
-    std::vector<ErrorBoxSeen> errorBoxes;
 };
 
 QString NotAnInteger(const QString& text) {
@@ -359,7 +352,7 @@ TEST_P(SettingFormCheckTest, CheckingTheBoxByMouseRefreshesTheEdit) {
     } else {
         EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().text);
         ASSERT_EQ(errorBoxes.size(), 1u);
-        EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+        EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
         EXPECT_EQ(errorBoxes[0].message, NotAnInteger(GetParam().text));
     }
     EXPECT_TRUE(form->isVisible());
@@ -434,7 +427,7 @@ TEST_P(SettingFormOkTest, OkStoresTheDelayInMemoryAndInNixerIni) {
         EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=" + IntToText(*c.expectStored) + "\r\n");
     } else {
         ASSERT_EQ(errorBoxes.size(), 1u);
-        EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+        EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
         EXPECT_EQ(errorBoxes[0].message, NotAnInteger(c.typed));
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(ExitTime, 5);
@@ -517,7 +510,7 @@ TEST_F(SettingFormTest, ARefusedWriteIsReportedWithThePathAndOkAgainRetries) {
     QTest::mouseClick(form->OkButton, Qt::LeftButton);
 
     ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+    EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
     EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(iniPath)))
         << errorBoxes[0].message.toStdString();
     EXPECT_TRUE(form->isVisible());
