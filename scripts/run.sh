@@ -2,14 +2,15 @@
 # Installs what is missing, builds Nixer and starts it. Without a display, Nixer runs on a
 # private virtual display and a screenshot of it is saved.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "usage: $0  (Nixer takes no arguments)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 cmake --preset default
 cmake --build --preset default -j"$(nproc)" --target nixer
 exe="$PWD/build/app/Nixer"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec "$exe" "$@"
+    exec "$exe"
 fi
 
 echo "No display found: starting Nixer on a private virtual display."
@@ -32,7 +33,7 @@ pids+=($!)
 for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
 rm -f "$ready"
 
-"$exe" "$@" &
+"$exe" &
 nixer=$!
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
 timeout 15 xdotool search --sync --onlyvisible --name "^Nixer Version ${version//./\\.}\$" >/dev/null 2>&1 || echo "Nixer's window did not appear within 15 seconds" >&2

@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Nixer needs, when it is missing (Debian).
+# Installs, when missing, the Debian packages Nixer needs.
+#   scripts/setup.sh run     building Nixer and running it (on a private display when there is none)
+#   scripts/setup.sh test    that, and everything the tests, sanitizers and fuzzers add
 set -euo pipefail
 
-packages=(
-    cmake g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev libgl-dev
-    libxcb1-dev libx11-dev libx11-xcb-dev
-    libgtest-dev
+usage() { echo "usage: $0 run|test" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+
+run_packages=(
+    cmake g++ pkg-config
+    qt6-base-dev libgl-dev qt6-wayland
+    libxcb1-dev libx11-dev libx11-xcb-dev libwayland-dev
     fonts-ipafont-gothic
-    xvfb openbox xterm xdotool x11-utils x11-apps imagemagick
-    desktop-file-utils librsvg2-bin
-    libwayland-dev qt6-wayland
+    # A private display when there is none, and its screenshot.
+    xvfb openbox xdotool imagemagick
+)
+test_packages=(
+    libgtest-dev
+    # Sanitizers and fuzzers.
+    clang libclang-rt-dev
+    # Real X clients and tools the X11 tests drive.
+    xterm x11-utils x11-apps
+    desktop-file-utils
+    # A headless wlroots compositor with XWayland and a terminal for the Wayland tests.
     sway xwayland foot
 )
+
+case "$1" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) usage ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

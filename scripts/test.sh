@@ -5,7 +5,15 @@
 #   scripts/test.sh --quick    the suite in the default build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+quick=false
+case "${1:-}" in
+    "") ;;
+    --quick) quick=true ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+[ $# -le 1 ] || { echo "usage: $0 [--quick]" >&2; exit 2; }
+scripts/setup.sh test
 
 run_suite() {
     cmake --preset "$1"
@@ -14,6 +22,6 @@ run_suite() {
 }
 
 run_suite default
-[ "${1:-}" = "--quick" ] && exit 0
+$quick && exit 0
 run_suite sanitize
-scripts/fuzz.sh 20
+NIXER_SETUP_DONE=1 scripts/fuzz.sh 20
