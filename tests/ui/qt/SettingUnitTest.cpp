@@ -19,6 +19,7 @@
 #include "ErrorBox.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
+#include "Int32.h"
 #include "IntConv.h"
 #include "NixerUnit.h"
 #include "PosixFileStore.h"
@@ -29,8 +30,6 @@
 
 namespace nixer {
 namespace {
-
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 // The program's windows as start-up creates them, over a Nixer.ini in a temporary directory.
 // Shift is held at creation so the main window's countdown stays off unless a test runs it.
@@ -186,7 +185,7 @@ TEST_P(SettingFormShowTest, ShowingPresentsTheStoredDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingFormShowTest,
                          ::testing::Values(ShowCase{5, true}, ShowCase{0, false}, ShowCase{-5, true},
-                                           ShowCase{120, true}, ShowCase{kMin, true}));
+                                           ShowCase{120, true}, ShowCase{test::Int32Min, true}));
 
 TEST_F(SettingFormTest, FirstShowingIsCentredOnTheScreenAndLaterOnesWhereItWasLeft) {
     create();
@@ -439,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SettingFormOkTest,
     ::testing::Values(OkCase{false, "12", 12}, OkCase{false, "0", 0}, OkCase{false, "-5", -5},
                       OkCase{false, "120", 120}, OkCase{false, " 8", 8}, OkCase{false, "$1E", 30},
-                      OkCase{false, "-2147483648", kMin}, OkCase{false, "8 ", std::nullopt},
+                      OkCase{false, "-2147483648", test::Int32Min}, OkCase{false, "8 ", std::nullopt},
                       OkCase{false, "0x1E", std::nullopt}, OkCase{false, "abc", std::nullopt},
                       OkCase{false, "", std::nullopt}, OkCase{true, "abc", 0}, OkCase{true, "30", 0}));
 
