@@ -7,8 +7,7 @@
 #include "AboutDialog.h"
 #include "BuildTexts.h"
 #include "ConstDef.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
+#include "FakeServices.h"
 #include "NixerWindow.h"
 #include "RecordingNixerView.h"
 #include "SettingsFile.h"
@@ -22,15 +21,10 @@ using test::RecordingNixerView;
 using test::RecordingOpener;
 using test::RecordingWindowSystem;
 
-const std::string IniPath = "/opt/nixer/Nixer.ini";
+using test::IniPath;
 
-class NixerWindowTest : public ::testing::Test {
+class NixerWindowTest : public ::testing::Test, protected test::FakeServices {
 protected:
-    RecordingWindowSystem windows;
-    FixedKeyState keys;
-    FakeFileStore files;
-    RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, IniPath};
     RecordingNixerView view;
     std::int32_t exitTime = 0;
     std::int32_t closedCount = 0;

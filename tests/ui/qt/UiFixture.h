@@ -8,13 +8,10 @@
 
 #include "ConstDef.h"
 #include "ErrorBox.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
-#include "NixerServices.h"
+#include "FakeServices.h"
 
 namespace nixer::test {
 
-inline const std::string IniPath = "/opt/nixer/Nixer.ini";
 inline const QString MainCaption =
     QString::fromUtf8(ConstDef::MainCaption.data(), ConstDef::MainCaption.size());
 inline const QString AboutVersionCaption =
@@ -39,14 +36,7 @@ protected:
     std::vector<ErrorBoxSeen> errorBoxes;
 };
 
-// The windows over fake outside systems, with Nixer.ini in memory at IniPath.
-class FakeServicesTest : public ErrorBoxTest {
-protected:
-    RecordingWindowSystem windows;
-    FixedKeyState keys;
-    FakeFileStore files;
-    RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, IniPath};
-};
+// The windows over fake outside systems.
+class FakeServicesTest : public ErrorBoxTest, protected FakeServices {};
 
 }  // namespace nixer::test
