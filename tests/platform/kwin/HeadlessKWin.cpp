@@ -1,0 +1,150 @@
+#include "HeadlessKWin.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Wait.h"
+
+namespace nixer::test {
+
+namespace {
+
+constexpr std::chrono::seconds StartLimit{30};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A connection of the test's own to the session's bus, to ask KWin what it holds.
+QDBusConnection Bus(const std::string& address) {
+    static std::atomic<int> count{0};
+    return QDBusConnection::connectToBus(QString::fromStdString(address),
+                                         QStringLiteral("nixer-test-kwin-%1").arg(++count));
+}
+
+}  // namespace
+
+std::string HeadlessKWin::installedBinary() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+        const std::string path = std::string(dir) + "/kwin_wayland";
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
+    return {};
+}
+
+HeadlessKWin::HeadlessKWin() {
+    const std::string installed = installedBinary();
+    if (installed.empty()) {
+        m_failure = "kwin_wayland is not installed";
+        return;
+    }
+    char pattern[] = "/tmp/nixer-kwin-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        m_failure = "cannot create a directory for KWin";
+        return;
+    }
+    m_dir = pattern;
+    m_runtimeDir = m_dir + "/runtime";
+    for (const char* sub : {"/runtime", "/home", "/config", "/data", "/cache", "/state"})
+        mkdir((m_dir + sub).c_str(), 0700);
+    const std::string kwin = m_dir + "/kwin_wayland";
+    std::error_code error;
+    std::filesystem::copy_file(installed, kwin, error);
+    if (error) {
+        m_failure = "cannot copy " + installed + ": " + error.message();
+        return;
+    }
+    // XWayland puts its socket there; KWin gives up when it is missing.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+
+    // KWin starts this once Wayland and XWayland are up; it hands over what its clients are given.
+    const std::string session = m_dir + "/session.sh";
+    std::ofstream(session)
+        << "printf '%s\\n%s\\n%s\\n' \"$DBUS_SESSION_BUS_ADDRESS\" \"$DISPLAY\" \"$XAUTHORITY\" "
+           "> \"$XDG_RUNTIME_DIR/session.part\" && "
+           "mv \"$XDG_RUNTIME_DIR/session.part\" \"$XDG_RUNTIME_DIR/session\"\n";
+
+    m_kwin = std::make_unique<SpawnedProcess>(
+        std::vector<std::string>{"dbus-run-session", "--", kwin, "--virtual", "--socket", m_waylandDisplay,
+                                 "--width", "1280", "--height", "800", "--no-lockscreen",
+                                 "--no-global-shortcuts", "--no-kactivities", "--xwayland",
+                                 "/bin/sh " + session},
+        std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + m_dir + "/home",
+                                 "XDG_RUNTIME_DIR=" + m_runtimeDir, "XDG_CONFIG_HOME=" + m_dir + "/config",
+                                 "XDG_DATA_HOME=" + m_dir + "/data", "XDG_CACHE_HOME=" + m_dir + "/cache",
+                                 "XDG_STATE_HOME=" + m_dir + "/state", "LANG=C.UTF-8", "KWIN_COMPOSE=Q"},
+        m_dir + "/kwin.log");
+
+    const bool up = WaitUntil(
+        [&] {
+            if (!m_kwin->running()) return true;
+            std::istringstream lines(ReadAll(m_runtimeDir + "/session"));
+            std::string address;
+            if (!std::getline(lines, address) || address.empty()) return false;
+            std::getline(lines, m_xDisplay);
+            std::getline(lines, m_xAuthority);
+            QDBusConnection bus = Bus(address);
+            const QDBusReply<bool> registered =
+                bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin"));
+            QDBusConnection::disconnectFromBus(bus.name());
+            if (!registered.isValid() || !registered.value()) return false;
+            m_busAddress = address;
+            return true;
+        },
+        StartLimit);
+    if (!up || !m_kwin->running() || m_busAddress.empty()) {
+        m_failure = "KWin did not come up:\n" + log();
+        m_busAddress.clear();
+    }
+}
+
+HeadlessKWin::~HeadlessKWin() {
+    m_kwin.reset();
+    if (!m_dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+}
+
+std::vector<std::string> HeadlessKWin::clientEnvironment() const {
+    std::vector<std::string> env{"PATH=/usr/bin:/bin",
+                                 "HOME=" + m_dir + "/home",
+                                 "XDG_RUNTIME_DIR=" + m_runtimeDir,
+                                 "WAYLAND_DISPLAY=" + m_waylandDisplay,
+                                 "DISPLAY=" + m_xDisplay,
+                                 "DBUS_SESSION_BUS_ADDRESS=" + m_busAddress,
+                                 "LANG=C.UTF-8"};
+    if (!m_xAuthority.empty()) env.push_back("XAUTHORITY=" + m_xAuthority);
+    return env;
+}
+
+bool HeadlessKWin::scriptLoaded(const std::string& name) const {
+    QDBusConnection bus = Bus(m_busAddress);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+        QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("isScriptLoaded"));
+    call << QString::fromStdString(name);
+    const QDBusReply<bool> loaded = bus.call(call);
+    QDBusConnection::disconnectFromBus(bus.name());
+    return loaded.isValid() && loaded.value();
+}
+
+std::string HeadlessKWin::log() const {
+    return ReadAll(m_dir + "/kwin.log");
+}
+
+}  // namespace nixer::test
