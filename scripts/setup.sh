@@ -12,6 +12,7 @@ packages=(
     desktop-file-utils librsvg2-bin
     libwayland-dev qt6-wayland
     sway xwayland foot
+    kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "HeadlessKWin.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,17 @@ std::string HeadlessKWin::installedBinary() {
         if (access(path.c_str(), R_OK) == 0) return path;
     }
     return {};
+}
+
+bool HeadlessKWin::becomeDesktopUser() {
+    if (geteuid() != 0) return true;
+    // XWayland's socket folder must be root's, as an X server made it.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) return false;
+    const group* nogroup = getgrnam("nogroup");
+    const gid_t gid = nogroup ? nogroup->gr_gid : nobody->pw_gid;
+    return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
 }
 
 HeadlessKWin::HeadlessKWin() {

@@ -20,6 +20,10 @@ public:
 
     // Where KWin is installed; empty when it is not.
     static std::string installedBinary();
+    // KWin reads the script Nixer writes from a file only Nixer's user may read, so KWin, its
+    // clients and the adapter all run as one user, as on a desktop: a process run as root
+    // becomes nobody here, before it starts any thread. False when that fails.
+    static bool becomeDesktopUser();
 
     // Empty when KWin did not come up; `failure()` then says why.
     const std::string& failure() const { return m_failure; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "KWinScriptText.h"
@@ -8,9 +9,14 @@ namespace nixer {
 namespace {
 
 struct LiteralCase {
+    const char* name;
     std::string text;
     std::string literal;
 };
+
+std::ostream& operator<<(std::ostream& out, const LiteralCase& c) {
+    return out << c.name;
+}
 
 class JsStringLiteralTest : public ::testing::TestWithParam<LiteralCase> {};
 
@@ -20,19 +26,20 @@ TEST_P(JsStringLiteralTest, EverythingButPlainCharactersIsEscaped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsStringLiteralTest,
-    ::testing::Values(LiteralCase{"", "\"\""}, LiteralCase{":1.42", "\":1.42\""},
-                      LiteralCase{"{5bb43e4a-312a}", "\"{5bb43e4a-312a}\""},
-                      LiteralCase{"a\"b'c\\d", "\"a\\u0022b\\u0027c\\u005Cd\""},
-                      LiteralCase{"x\ny\r\t", "\"x\\u000Ay\\u000D\\u0009\""},
-                      LiteralCase{"\"); closeAll(); (\"",
+    ::testing::Values(LiteralCase{"Empty", "", "\"\""}, LiteralCase{"BusName", ":1.42", "\":1.42\""},
+                      LiteralCase{"WindowId", "{5bb43e4a-312a}", "\"{5bb43e4a-312a}\""},
+                      LiteralCase{"QuotesAndBackslash", "a\"b'c\\d", "\"a\\u0022b\\u0027c\\u005Cd\""},
+                      LiteralCase{"LineBreaksAndTab", "x\ny\r\t", "\"x\\u000Ay\\u000D\\u0009\""},
+                      LiteralCase{"CodeInAString", "\"); closeAll(); (\"",
                                   "\"\\u0022\\u0029\\u003B closeAll\\u0028\\u0029\\u003B \\u0028\\u0022\""},
                       // Line and paragraph separators end a line in older JavaScript.
-                      LiteralCase{"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\""},
-                      LiteralCase{"日本", "\"\\u65E5\\u672C\""},
-                      LiteralCase{"\xF0\x9F\x98\x80", "\"\\uD83D\\uDE00\""},
-                      LiteralCase{std::string("a\0b", 3), "\"a\\u0000b\""},
-                      LiteralCase{"\xFF\xC3(\xED\xA0\x80",
-                                  "\"\\uFFFD\\uFFFD\\u0028\\uFFFD\\uFFFD\\uFFFD\""}));
+                      LiteralCase{"LineSeparators", "\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\""},
+                      LiteralCase{"Japanese", "日本", "\"\\u65E5\\u672C\""},
+                      LiteralCase{"OutsideTheBasicPlane", "\xF0\x9F\x98\x80", "\"\\uD83D\\uDE00\""},
+                      LiteralCase{"Nul", std::string("a\0b", 3), "\"a\\u0000b\""},
+                      LiteralCase{"InvalidUtf8", "\xFF\xC3(\xED\xA0\x80",
+                                  "\"\\uFFFD\\uFFFD\\u0028\\uFFFD\\uFFFD\\uFFFD\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KWinScriptText, OnlyTheRunsOwnValuesVaryAndThoseOnlyAsLiterals) {
     const std::string list = KWinScriptText(false, ":1.7", "0123abcd");

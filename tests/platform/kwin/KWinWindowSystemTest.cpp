@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <set>
 
 #include "BrowserSweep.h"
@@ -323,13 +324,16 @@ TEST_F(KWinDesktopTest, AScriptLeftByAKilledNixerIsUnloadedByTheNextOne) {
     ASSERT_TRUE(next);
     EXPECT_FALSE(s_kwin->scriptLoaded(name));
     EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
-    next->topLevelWindows();
 }
 
 struct PlaceCase {
     const char* name;
     void (*make)(const std::string& path);
 };
+
+std::ostream& operator<<(std::ostream& out, const PlaceCase& c) {
+    return out << c.name;
+}
 
 class KWinPrivatePlaceTest : public KWinDesktopTest, public ::testing::WithParamInterface<PlaceCase> {};
 
@@ -341,7 +345,6 @@ TEST_P(KWinPrivatePlaceTest, IsRefusedAndSaidWhy) {
     EXPECT_EQ(KWinWindowSystem::open({s_kwin->busAddress(), runtime}, probe), nullptr);
     EXPECT_FALSE(probe.kwinReached);
     EXPECT_NE(probe.whyNot.find("private"), std::string::npos) << probe.whyNot;
-    windows->topLevelWindows();
 }
 
 INSTANTIATE_TEST_SUITE_P(
