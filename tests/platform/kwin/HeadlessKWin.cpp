@@ -91,6 +91,7 @@ HeadlessKWin::HeadlessKWin() {
            "> \"$XDG_RUNTIME_DIR/session.part\" && "
            "mv \"$XDG_RUNTIME_DIR/session.part\" \"$XDG_RUNTIME_DIR/session\"\n";
 
+    // KWIN_COMPOSE=Q: KWin paints with QPainter, far lighter on a shared CPU than OpenGL in software.
     m_kwin = std::make_unique<SpawnedProcess>(
         std::vector<std::string>{"dbus-run-session", "--", kwin, "--virtual", "--socket", m_waylandDisplay,
                                  "--width", "1280", "--height", "800", "--no-lockscreen",
