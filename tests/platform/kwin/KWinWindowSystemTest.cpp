@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <set>
 
 #include "BrowserSweep.h"
@@ -324,6 +328,42 @@ TEST_F(KWinDesktopTest, AScriptLeftByAKilledNixerIsUnloadedByTheNextOne) {
     ASSERT_TRUE(next);
     EXPECT_FALSE(s_kwin->scriptLoaded(name));
     EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
+}
+
+// Only KWin may speak for the script: another client of the bus that knows Nixer's name and even
+// the run's token is refused, and its windows never reach the sweep.
+TEST_F(KWinDesktopTest, AnotherBusClientCannotReportWindows) {
+    const std::string real = "Real - Microsoft Internet Explorer";
+    SpawnedProcess& window = startNative(real);
+    ASSERT_TRUE(waitListed(real)) << clientLog();
+
+    std::string forgeryAnswer;
+    windows->setScriptLoadedHook([&](const std::string& name) {
+        loadedScripts.push_back(name);
+        std::smatch service, token;
+        const std::string script = ReadIfThere(scriptDir() + "/" + name + ".js");
+        ASSERT_TRUE(std::regex_search(script, service, std::regex("var nixerService = \"([^\"]*)\";")));
+        ASSERT_TRUE(std::regex_search(script, token, std::regex("var nixerToken = \"([^\"]*)\";")));
+        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(s_kwin->busAddress()),
+                                                            QStringLiteral("nixer-test-forger"));
+        QDBusMessage forged = QDBusMessage::createMethodCall(
+            QString::fromStdString(service[1]), QStringLiteral("/org/nixer/KWinSweep"),
+            QStringLiteral("org.nixer.KWinSweep"), QStringLiteral("report"));
+        forged << QString::fromStdString(token[1])
+               << QVariantList{QVariant::fromValue(QDBusVariant(QStringLiteral("{forged}")))}
+               << QVariantList{QVariant::fromValue(
+                      QDBusVariant(QStringLiteral("Forged - Microsoft Internet Explorer")))};
+        forgeryAnswer = bus.call(forged).errorName().toStdString();
+        QDBusConnection::disconnectFromBus(bus.name());
+    });
+
+    test::RecordingSweepView view;
+    std::int32_t closedCount = -1;
+    SweepBrowserWindows(*windows, view, closedCount);
+
+    EXPECT_EQ(forgeryAnswer, "org.freedesktop.DBus.Error.AccessDenied");
+    EXPECT_EQ(view.lines, std::vector<std::string>{real + " : Close."});
+    EXPECT_TRUE(window.waitForExit(ClientLimit));
 }
 
 struct PlaceCase {
