@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <string_view>
 
 #include "KWinReportReceiver.h"
 #include "KWinScriptText.h"
@@ -45,8 +45,8 @@ std::string RandomHex() {
     return hex;
 }
 
-QString Qs(const std::string& s) {
-    return QString::fromStdString(s);
+QString Qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 }  // namespace
@@ -87,8 +87,7 @@ bool KWinWindowSystem::connect(const Session& session, Probe& probe) {
     m_receiver = new KWinReportReceiver;
     m_receiver->moveToThread(m_thread);
     m_thread->start();
-    if (!m_bus.registerVirtualObject(Qs(std::string(KWinReportPath)), m_receiver,
-                                     QDBusConnection::SingleNode)) {
+    if (!m_bus.registerVirtualObject(Qs(KWinReportPath), m_receiver, QDBusConnection::SingleNode)) {
         probe.whyNot = "cannot hear KWin's scripts on the bus";
         return false;
     }
@@ -98,7 +97,7 @@ bool KWinWindowSystem::connect(const Session& session, Probe& probe) {
 }
 
 KWinWindowSystem::~KWinWindowSystem() {
-    if (m_bus.isConnected()) m_bus.unregisterObject(Qs(std::string(KWinReportPath)));
+    if (m_bus.isConnected()) m_bus.unregisterObject(Qs(KWinReportPath));
     if (m_thread) {
         m_thread->quit();
         m_thread->wait();
@@ -108,13 +107,16 @@ KWinWindowSystem::~KWinWindowSystem() {
     if (!m_connectionName.isEmpty()) QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
+void KWinWindowSystem::unloadScript(const std::string& name) {
+    QDBusMessage unload = QDBusMessage::createMethodCall(KWinService, ScriptingPath, ScriptingInterface,
+                                                         QStringLiteral("unloadScript"));
+    unload << Qs(name);
+    m_bus.call(unload, QDBus::Block, CallLimitMs);
+}
+
 void KWinWindowSystem::unloadLeftovers() {
-    for (const auto& leftover : PrivateScriptFile::adoptLeftovers(m_scriptDir)) {
-        QDBusMessage unload = QDBusMessage::createMethodCall(KWinService, ScriptingPath, ScriptingInterface,
-                                                             QStringLiteral("unloadScript"));
-        unload << Qs(leftover->stem());
-        m_bus.call(unload, QDBus::Block, CallLimitMs);
-    }
+    for (const auto& leftover : PrivateScriptFile::adoptLeftovers(m_scriptDir))
+        unloadScript(leftover->stem());
 }
 
 bool KWinWindowSystem::runScript(bool closeRun, const QStringList& toClose, std::string& whyNot) {
@@ -137,7 +139,8 @@ bool KWinWindowSystem::runScript(bool closeRun, const QStringList& toClose, std:
     const QDBusReply<int> id = m_bus.call(load, QDBus::Block, CallLimitMs);
     if (!id.isValid() || id.value() < 0) {
         whyNot = id.isValid() ? "KWin did not take the script" : id.error().message().toStdString();
-        m_receiver->finish();
+        // A KWin too slow to answer may still have taken it.
+        unloadScript(stem);
         return false;
     }
     if (m_scriptLoaded) m_scriptLoaded(stem);
@@ -164,10 +167,7 @@ bool KWinWindowSystem::runScript(bool closeRun, const QStringList& toClose, std:
         done = m_receiver->wait(ReportLimit);
         if (!done) whyNot = "KWin's script did not answer";
     }
-    QDBusMessage unload = QDBusMessage::createMethodCall(KWinService, ScriptingPath, ScriptingInterface,
-                                                         QStringLiteral("unloadScript"));
-    unload << Qs(stem);
-    m_bus.call(unload, QDBus::Block, CallLimitMs);
+    unloadScript(stem);
     return done;
 }
 

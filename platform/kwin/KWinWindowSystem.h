@@ -48,6 +48,7 @@ public:
 private:
     KWinWindowSystem() = default;
     bool connect(const Session& session, Probe& probe);
+    void unloadScript(const std::string& name);
     void unloadLeftovers();
     // One script run; false, with `whyNot`, when it did not finish.
     bool runScript(bool closeRun, const QStringList& toClose, std::string& whyNot);
