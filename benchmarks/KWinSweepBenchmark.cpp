@@ -42,9 +42,9 @@ bool RunRow(int count) {
         std::fprintf(stderr, "%s\n", kwin.failure().c_str());
         return false;
     }
-    nixer::test::SpawnedProcess client(
-        {NIXER_MANY_TOPLEVELS, std::to_string(count), std::to_string(MatchEvery)}, kwin.clientEnvironment(),
-        kwin.runtimeDir() + "/client.log");
+    nixer::test::SpawnedProcess client({nixer::test::HeadlessKWin::program(NIXER_MANY_TOPLEVELS),
+                                        std::to_string(count), std::to_string(MatchEvery)},
+                                       kwin.clientEnvironment(), kwin.runtimeDir() + "/client.log");
 
     nixer::KWinWindowSystem::Probe probe;
     auto windows = nixer::KWinWindowSystem::open({kwin.busAddress(), kwin.runtimeDir()}, probe);
@@ -88,7 +88,7 @@ bool RunRow(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!nixer::test::HeadlessKWin::becomeDesktopUser()) {
+    if (!nixer::test::HeadlessKWin::becomeDesktopUser({NIXER_MANY_TOPLEVELS})) {
         std::fprintf(stderr, "cannot switch to the user nobody\n");
         return 1;
     }

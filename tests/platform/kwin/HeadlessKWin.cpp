@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "Wait.h"
@@ -48,7 +49,31 @@ std::string HeadlessKWin::installedBinary() {
     return {};
 }
 
-bool HeadlessKWin::becomeDesktopUser() {
+namespace {
+
+std::map<std::string, std::string> g_staged;
+std::string g_stageDir;
+
+// Whether any user may read and run the file at `path`, through every folder above it.
+bool OpenToOthers(const std::filesystem::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || (st.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (std::filesystem::path dir = path.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (stat(dir.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+        if (dir == dir.root_path()) break;
+    }
+    return true;
+}
+
+void RemoveStage() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_stageDir, ignored);
+}
+
+}  // namespace
+
+bool HeadlessKWin::becomeDesktopUser(const std::vector<std::string>& programs) {
     if (geteuid() != 0) return true;
     // XWayland's socket folder must be root's, as an X server made it.
     if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
@@ -56,7 +81,29 @@ bool HeadlessKWin::becomeDesktopUser() {
     if (!nobody) return false;
     const group* nogroup = getgrnam("nogroup");
     const gid_t gid = nogroup ? nogroup->gr_gid : nobody->pw_gid;
+
+    char pattern[] = "/tmp/nixer-programs-XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    g_stageDir = pattern;
+    std::atexit(RemoveStage);
+    if (chown(g_stageDir.c_str(), nobody->pw_uid, gid) != 0) return false;
+    for (const std::string& built : programs) {
+        if (OpenToOthers(built)) continue;
+        const std::string staged = g_stageDir + "/" + std::filesystem::path(built).filename().string();
+        std::error_code error;
+        std::filesystem::copy_file(built, staged, error);
+        if (error || chown(staged.c_str(), nobody->pw_uid, gid) != 0 || chmod(staged.c_str(), 0755) != 0)
+            return false;
+        g_staged[built] = staged;
+    }
+    // The build directory, the working one, may be closed to nobody too.
+    if (chdir(g_stageDir.c_str()) != 0) return false;
     return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
+}
+
+std::string HeadlessKWin::program(const std::string& built) {
+    const auto staged = g_staged.find(built);
+    return staged != g_staged.end() ? staged->second : built;
 }
 
 HeadlessKWin::HeadlessKWin() {

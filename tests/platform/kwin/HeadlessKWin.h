@@ -22,8 +22,12 @@ public:
     static std::string installedBinary();
     // KWin reads the script Nixer writes from a file only Nixer's user may read, so KWin, its
     // clients and the adapter all run as one user, as on a desktop: a process run as root
-    // becomes nobody here, before it starts any thread. False when that fails.
-    static bool becomeDesktopUser();
+    // becomes nobody here, before it starts any thread. The built `programs` it will start may lie
+    // where nobody cannot reach them (a checkout in root's home), so they are copied first to a
+    // place of nobody's own, which goes when the process ends. False when any of it fails.
+    static bool becomeDesktopUser(const std::vector<std::string>& programs);
+    // Where to find one of those programs now.
+    static std::string program(const std::string& built);
 
     // Empty when KWin did not come up; `failure()` then says why.
     const std::string& failure() const { return m_failure; }

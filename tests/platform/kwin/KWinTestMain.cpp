@@ -6,7 +6,8 @@
 #include "HeadlessKWin.h"
 
 int main(int argc, char** argv) {
-    if (!nixer::test::HeadlessKWin::becomeDesktopUser()) {
+    if (!nixer::test::HeadlessKWin::becomeDesktopUser(
+            {NIXER_KWIN_TEST_TOPLEVEL, NIXER_KWIN_SWEEP_CHILD, NIXER_EXECUTABLE})) {
         std::fprintf(stderr, "cannot switch to the user nobody\n");
         return 1;
     }

@@ -116,7 +116,7 @@ protected:
     }
 
     SpawnedProcess& startNative(const std::string& title, const std::string& report = {}) {
-        std::vector<std::string> argv{NIXER_KWIN_TEST_TOPLEVEL, title};
+        std::vector<std::string> argv{HeadlessKWin::program(NIXER_KWIN_TEST_TOPLEVEL), title};
         if (!report.empty()) argv.push_back(report);
         clients.push_back(
             std::make_unique<SpawnedProcess>(argv, s_kwin->clientEnvironment(), temp.file("clients.log")));
@@ -308,8 +308,9 @@ TEST_F(KWinDesktopTest, AScriptLeftByAKilledNixerIsUnloadedByTheNextOne) {
     windows->topLevelWindows();
     EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
 
-    SpawnedProcess child({NIXER_KWIN_SWEEP_CHILD, s_kwin->busAddress(), s_kwin->runtimeDir()},
-                         s_kwin->clientEnvironment(), temp.file("child.log"));
+    SpawnedProcess child(
+        {HeadlessKWin::program(NIXER_KWIN_SWEEP_CHILD), s_kwin->busAddress(), s_kwin->runtimeDir()},
+        s_kwin->clientEnvironment(), temp.file("child.log"));
     std::string name;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -419,7 +420,7 @@ TEST_F(KWinDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
 
     const std::string dir = temp.file("app/");
     std::filesystem::create_directory(dir);
-    std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
+    std::filesystem::copy_file(HeadlessKWin::program(NIXER_EXECUTABLE), dir + "Nixer");
     { std::ofstream(dir + "Nixer.ini", std::ios::binary) << "[Setting]\r\nExitTime=1\r\n"; }
     std::vector<std::string> env = s_kwin->clientEnvironment();
     env.push_back("QT_QPA_PLATFORM=wayland");
