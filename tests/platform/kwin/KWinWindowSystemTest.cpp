@@ -81,6 +81,8 @@ protected:
     void TearDown() override {
         clients.clear();
         if (windows) {
+            // A case's own hook may refer to what ended with it.
+            recordScripts(*windows);
             EXPECT_TRUE(WaitUntil([&] { return windows->topLevelWindows().empty(); }, ClientLimit))
                 << "windows were left for the next case";
             expectNothingLeft();
@@ -93,9 +95,12 @@ protected:
         auto opened = KWinWindowSystem::open({s_kwin->busAddress(), s_kwin->runtimeDir()}, probe);
         EXPECT_TRUE(opened) << probe.whyNot;
         EXPECT_TRUE(probe.kwinReached);
-        if (opened)
-            opened->setScriptLoadedHook([this](const std::string& name) { loadedScripts.push_back(name); });
+        if (opened) recordScripts(*opened);
         return opened;
+    }
+
+    void recordScripts(KWinWindowSystem& adapter) {
+        adapter.setScriptLoadedHook([this](const std::string& name) { loadedScripts.push_back(name); });
     }
 
     std::string scriptDir() const { return s_kwin->runtimeDir() + "/nixer"; }
@@ -224,9 +229,7 @@ TEST_F(KWinDesktopTest, TheChosenAdapterAsksANativeAndAnXWaylandMatchOnceEach) {
     for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 
     ASSERT_NE(dynamic_cast<KWinWindowSystem*>(desktop.windows.get()), nullptr);
-    static_cast<KWinWindowSystem&>(*desktop.windows).setScriptLoadedHook([this](const std::string& name) {
-        loadedScripts.push_back(name);
-    });
+    recordScripts(static_cast<KWinWindowSystem&>(*desktop.windows));
     EXPECT_FALSE(desktop.keys->knownAtStart());
 
     RecordingCloses recording(*desktop.windows);
