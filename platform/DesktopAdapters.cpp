@@ -51,7 +51,7 @@ DesktopAdapters CreateDesktopAdapters() {
 #endif
 
 #ifdef NIXER_WITH_KWIN
-    // KWin offers no list of its own to clients; on Plasma its scripts reach every window.
+    // KWin lists its windows to no ordinary client, but a script it is handed reaches every one.
     std::unique_ptr<KWinWindowSystem> kwin;
     if (offer.waylandDisplay && !offer.foreignToplevel) {
         KWinWindowSystem::Probe probe;
@@ -63,7 +63,7 @@ DesktopAdapters CreateDesktopAdapters() {
 
     std::optional<X11Desktop> x11;
 #ifdef NIXER_WITH_X11
-    // The compositor's list already holds the XWayland windows; X is asked only without it.
+    // The compositor's list, or KWin's, already holds the XWayland windows; X is asked only without.
     if (!offer.foreignToplevel && !offer.kwinScripting) {
         x11 = OpenX11Desktop(x11Why);
         offer.x11Display = x11.has_value();
