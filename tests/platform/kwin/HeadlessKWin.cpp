@@ -82,13 +82,15 @@ bool HeadlessKWin::becomeDesktopUser(const std::vector<std::string>& programs) {
     const group* nogroup = getgrnam("nogroup");
     const gid_t gid = nogroup ? nogroup->gr_gid : nobody->pw_gid;
 
-    char pattern[] = "/tmp/nixer-programs-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    g_stageDir = pattern;
-    std::atexit(RemoveStage);
-    if (chown(g_stageDir.c_str(), nobody->pw_uid, gid) != 0) return false;
     for (const std::string& built : programs) {
         if (OpenToOthers(built)) continue;
+        if (g_stageDir.empty()) {
+            char pattern[] = "/tmp/nixer-programs-XXXXXX";
+            if (!mkdtemp(pattern)) return false;
+            g_stageDir = pattern;
+            std::atexit(RemoveStage);
+            if (chown(g_stageDir.c_str(), nobody->pw_uid, gid) != 0) return false;
+        }
         const std::string staged = g_stageDir + "/" + std::filesystem::path(built).filename().string();
         std::error_code error;
         std::filesystem::copy_file(built, staged, error);
@@ -96,8 +98,8 @@ bool HeadlessKWin::becomeDesktopUser(const std::vector<std::string>& programs) {
             return false;
         g_staged[built] = staged;
     }
-    // The build directory, the working one, may be closed to nobody too.
-    if (chdir(g_stageDir.c_str()) != 0) return false;
+    // The working directory, in the build tree, may be closed to nobody too.
+    if (chdir("/") != 0) return false;
     return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(nobody->pw_uid) == 0;
 }
 
@@ -131,19 +133,21 @@ HeadlessKWin::HeadlessKWin() {
     // XWayland puts its socket there; KWin gives up when it is missing.
     if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
 
-    // KWin starts this once Wayland and XWayland are up; it hands over what its clients are given.
+    // KWin starts this once Wayland and XWayland are up: it hands over what KWin's clients are
+    // given, then lasts as long as the test, and KWin with it, even when the test dies by a crash.
     const std::string session = m_dir + "/session.sh";
     std::ofstream(session)
         << "printf '%s\\n%s\\n%s\\n' \"$DBUS_SESSION_BUS_ADDRESS\" \"$DISPLAY\" \"$XAUTHORITY\" "
            "> \"$XDG_RUNTIME_DIR/session.part\" && "
-           "mv \"$XDG_RUNTIME_DIR/session.part\" \"$XDG_RUNTIME_DIR/session\"\n";
+           "mv \"$XDG_RUNTIME_DIR/session.part\" \"$XDG_RUNTIME_DIR/session\"\n"
+           "exec tail --pid=\"$1\" -f /dev/null\n";
 
     // KWIN_COMPOSE=Q: KWin paints with QPainter, far lighter on a shared CPU than OpenGL in software.
     m_kwin = std::make_unique<SpawnedProcess>(
-        std::vector<std::string>{"dbus-run-session", "--", kwin, "--virtual", "--socket", m_waylandDisplay,
-                                 "--width", "1280", "--height", "800", "--no-lockscreen",
-                                 "--no-global-shortcuts", "--no-kactivities", "--xwayland",
-                                 "/bin/sh " + session},
+        std::vector<std::string>{
+            "dbus-run-session", "--", kwin, "--virtual", "--socket", m_waylandDisplay, "--width", "1280",
+            "--height", "800", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", "--xwayland",
+            "--exit-with-session", "/bin/sh " + session + " " + std::to_string(getpid())},
         std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + m_dir + "/home",
                                  "XDG_RUNTIME_DIR=" + m_runtimeDir, "XDG_CONFIG_HOME=" + m_dir + "/config",
                                  "XDG_DATA_HOME=" + m_dir + "/data", "XDG_CACHE_HOME=" + m_dir + "/cache",
