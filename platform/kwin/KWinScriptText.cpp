@@ -21,7 +21,8 @@ if (!nixerCloseRun) {
     var captions = [];
     for (var i = 0; i < all.length; ++i) {
         ids.push(String(all[i].internalId));
-        captions.push(String(all[i].caption));
+        var caption = all[i].caption;
+        captions.push(caption === undefined || caption === null ? "" : String(caption));
     }
     callDBus(nixerService, nixerPath, nixerInterface, "report", nixerToken, ids, captions);
 } else {
