@@ -168,6 +168,7 @@ TEST_F(KWinDesktopTest, MatchingWindowsCloseTopmostFirstAndNearMissesStay) {
         {"\"); workspace.clientList().forEach(function (w) { w.closeWindow(); }); (\"", false},
         {"日本語のページ - Microsoft Internet Explorer", true},
         {"Microsoft Internet Explore", false},
+        {"", false},
         {"'); callDBus(\"x\"); (' Microsoft Internet Explorer \\", true},
     };
     std::vector<SpawnedProcess*> processes;
@@ -196,7 +197,7 @@ TEST_F(KWinDesktopTest, MatchingWindowsCloseTopmostFirstAndNearMissesStay) {
             EXPECT_TRUE(processes[i]->waitForExit(ClientLimit)) << "the window did not close";
         }
     }
-    EXPECT_TRUE(WaitUntil([&] { return titles().size() == 3; }, ClientLimit));
+    EXPECT_TRUE(WaitUntil([&] { return titles().size() == 4; }, ClientLimit));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].title);
         if (cases[i].matches) continue;
