@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <algorithm>
@@ -369,6 +370,26 @@ TEST_F(KWinDesktopTest, AnotherBusClientCannotReportWindows) {
     EXPECT_EQ(forgeryAnswer, "org.freedesktop.DBus.Error.AccessDenied");
     EXPECT_EQ(view.lines, std::vector<std::string>{real + " : Close."});
     EXPECT_TRUE(window.waitForExit(ClientLimit));
+}
+
+// Nixer is heard at its connection's unique name alone, so a second Nixer never competes with it:
+// every well-known name on the bus belongs to KWin or to the bus itself.
+TEST_F(KWinDesktopTest, NixerOwnsNoWellKnownName) {
+    auto second = open();
+    ASSERT_TRUE(second);
+    windows->topLevelWindows();
+    second->topLevelWindows();
+
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(s_kwin->busAddress()),
+                                                        QStringLiteral("nixer-test-names"));
+    const QString kwin = bus.interface()->serviceOwner(QStringLiteral("org.kde.KWin")).value();
+    const QStringList names = bus.interface()->registeredServiceNames().value();
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char(':')) || name == QLatin1String("org.freedesktop.DBus")) continue;
+        EXPECT_EQ(bus.interface()->serviceOwner(name).value(), kwin) << name.toStdString();
+    }
+    QDBusConnection::disconnectFromBus(bus.name());
 }
 
 struct PlaceCase {
