@@ -9,6 +9,10 @@ AdapterChoice ChooseAdapters(const SessionOffer& offer) {
         choice.windows = WindowAdapter::Wayland;
         return choice;
     }
+    if (offer.waylandDisplay && offer.kwinScripting) {
+        choice.windows = WindowAdapter::KWin;
+        return choice;
+    }
     choice.windows = offer.x11Display ? WindowAdapter::X11 : WindowAdapter::None;
     choice.nativeWaylandUnreachable = offer.waylandDisplay;
     return choice;

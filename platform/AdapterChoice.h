@@ -7,9 +7,10 @@ struct SessionOffer {
     bool waylandDisplay = false;   // a Wayland compositor answers
     bool foreignToplevel = false;  // and lists its toplevels, XWayland ones included
     bool x11Display = false;       // an X server (XWayland on a Wayland desktop) answers
+    bool kwinScripting = false;    // KWin is on the session bus and takes scripts from Nixer
 };
 
-enum class WindowAdapter { Wayland, X11, None };
+enum class WindowAdapter { Wayland, KWin, X11, None };
 
 struct AdapterChoice {
     WindowAdapter windows = WindowAdapter::None;
@@ -20,7 +21,7 @@ struct AdapterChoice {
 };
 
 // The compositor's list, where offered, is the only one used: it already holds the XWayland
-// windows, and no window may be asked twice.
+// windows, and no window may be asked twice. KWin's own list, on a Wayland session, likewise.
 AdapterChoice ChooseAdapters(const SessionOffer& offer);
 
 }  // namespace nixer

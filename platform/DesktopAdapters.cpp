@@ -14,6 +14,9 @@
 #ifdef NIXER_WITH_WAYLAND
 #include "WaylandWindowSystem.h"
 #endif
+#ifdef NIXER_WITH_KWIN
+#include "KWinWindowSystem.h"
+#endif
 
 namespace nixer {
 
@@ -47,10 +50,21 @@ DesktopAdapters CreateDesktopAdapters() {
     offer.waylandDisplay = EnvironmentNames("WAYLAND_DISPLAY");
 #endif
 
+#ifdef NIXER_WITH_KWIN
+    // KWin lists its windows to no ordinary client, but a script it is handed reaches every one.
+    std::unique_ptr<KWinWindowSystem> kwin;
+    if (offer.waylandDisplay && !offer.foreignToplevel) {
+        KWinWindowSystem::Probe probe;
+        kwin = KWinWindowSystem::open({}, probe);
+        offer.kwinScripting = probe.kwinReached;
+        if (!kwin) waylandWhy += "; " + probe.whyNot;
+    }
+#endif
+
     std::optional<X11Desktop> x11;
 #ifdef NIXER_WITH_X11
-    // The compositor's list already holds the XWayland windows; X is asked only without it.
-    if (!offer.foreignToplevel) {
+    // The compositor's list, or KWin's, already holds the XWayland windows; X is asked only without.
+    if (!offer.foreignToplevel && !offer.kwinScripting) {
         x11 = OpenX11Desktop(x11Why);
         offer.x11Display = x11.has_value();
     }
@@ -67,6 +81,11 @@ DesktopAdapters CreateDesktopAdapters() {
 #ifdef NIXER_WITH_WAYLAND
         case WindowAdapter::Wayland:
             adapters.windows = std::move(wayland);
+            break;
+#endif
+#ifdef NIXER_WITH_KWIN
+        case WindowAdapter::KWin:
+            adapters.windows = std::move(kwin);
             break;
 #endif
 #ifdef NIXER_WITH_X11

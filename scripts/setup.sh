@@ -24,6 +24,8 @@ test_packages=(
     desktop-file-utils
     # A headless wlroots compositor with XWayland and a terminal for the Wayland tests.
     sway xwayland foot
+    # A headless KWin and its session bus for the Plasma tests.
+    kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
 )
 
 case "$1" in

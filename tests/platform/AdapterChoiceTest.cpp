@@ -29,7 +29,8 @@ TEST_P(AdapterChoiceTest, PicksOneWindowListAndSaysWhatIsOutOfReach) {
     EXPECT_EQ(choice.nativeWaylandUnreachable, c.nativeWaylandUnreachable);
 }
 
-// Rows: {wayland display, foreign toplevel, X11 display} -> adapter, keys at first focus, warning.
+// Rows: {wayland display, foreign toplevel, X11 display, KWin scripting} -> adapter, keys at first
+// focus, warning.
 INSTANTIATE_TEST_SUITE_P(
     Sessions, AdapterChoiceTest,
     ::testing::Values(
@@ -40,7 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"X11Session", {false, false, true}, WindowAdapter::X11, false, false},
         ChoiceCase{"NoSession", {false, false, false}, WindowAdapter::None, false, false},
         // A list without a compositor to give it cannot happen; nothing is taken from it.
-        ChoiceCase{"ListWithoutCompositor", {false, true, true}, WindowAdapter::X11, false, false}),
+        ChoiceCase{"ListWithoutCompositor", {false, true, true}, WindowAdapter::X11, false, false},
+        // Plasma on Wayland: KWin's list holds the XWayland windows, so X is not swept besides.
+        ChoiceCase{"PlasmaWithXWayland", {true, false, true, true}, WindowAdapter::KWin, true, false},
+        ChoiceCase{"PlasmaWithoutXWayland", {true, false, false, true}, WindowAdapter::KWin, true, false},
+        // A compositor's own list comes before a KWin that answers on the bus.
+        ChoiceCase{"WlrootsWithKWinOnTheBus", {true, true, true, true}, WindowAdapter::Wayland, true, false},
+        // Plasma on X11: the X server lists every window; KWin's scripts are not needed.
+        ChoiceCase{"PlasmaOnX11", {false, false, true, true}, WindowAdapter::X11, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
