@@ -9,8 +9,13 @@ AdapterChoice ChooseAdapters(const SessionOffer& offer) {
         choice.windows = WindowAdapter::Wayland;
         return choice;
     }
+    if (offer.waylandDisplay && offer.gnomeShell && offer.gnomeExtension) {
+        choice.windows = WindowAdapter::GnomeShell;
+        return choice;
+    }
     choice.windows = offer.x11Display ? WindowAdapter::X11 : WindowAdapter::None;
     choice.nativeWaylandUnreachable = offer.waylandDisplay;
+    choice.enableGnomeExtension = offer.waylandDisplay && offer.gnomeShell;
     return choice;
 }
 

@@ -14,6 +14,9 @@
 #ifdef NIXER_WITH_WAYLAND
 #include "WaylandWindowSystem.h"
 #endif
+#ifdef NIXER_WITH_GNOME
+#include "GnomeShellWindowSystem.h"
+#endif
 
 namespace nixer {
 
@@ -30,6 +33,7 @@ DesktopAdapters CreateDesktopAdapters() {
     SessionOffer offer;
     std::string waylandWhy = "Nixer was built without Wayland support";
     std::string x11Why = "Nixer was built without X11 support";
+    std::string gnomeWhy;
 
 #ifdef NIXER_WITH_WAYLAND
     std::unique_ptr<WaylandWindowSystem> wayland;
@@ -47,10 +51,23 @@ DesktopAdapters CreateDesktopAdapters() {
     offer.waylandDisplay = EnvironmentNames("WAYLAND_DISPLAY");
 #endif
 
+#ifdef NIXER_WITH_GNOME
+    std::unique_ptr<GnomeShellWindowSystem> gnome;
+    // Mutter offers no window list to clients; GNOME Shell lists them through Nixer's extension.
+    if (offer.waylandDisplay && !offer.foreignToplevel) {
+        GnomeShellWindowSystem::Probe probe;
+        gnome = GnomeShellWindowSystem::open(QDBusConnection::sessionBus(), probe);
+        offer.gnomeShell = probe.shellRunning;
+        offer.gnomeExtension = probe.extensionActive;
+        gnomeWhy = probe.whyNot;
+    }
+#endif
+
     std::optional<X11Desktop> x11;
 #ifdef NIXER_WITH_X11
-    // The compositor's list already holds the XWayland windows; X is asked only without it.
-    if (!offer.foreignToplevel) {
+    // The compositor's or the shell's list already holds the XWayland windows; X is asked only
+    // without one.
+    if (!offer.foreignToplevel && !offer.gnomeExtension) {
         x11 = OpenX11Desktop(x11Why);
         offer.x11Display = x11.has_value();
     }
@@ -59,7 +76,7 @@ DesktopAdapters CreateDesktopAdapters() {
     const AdapterChoice choice = ChooseAdapters(offer);
     if (choice.nativeWaylandUnreachable) {
         std::fprintf(stderr, "nixer: native Wayland windows cannot be reached on this desktop: %s\n",
-                     waylandWhy.c_str());
+                     choice.enableGnomeExtension ? gnomeWhy.c_str() : waylandWhy.c_str());
     }
 
     DesktopAdapters adapters;
@@ -67,6 +84,11 @@ DesktopAdapters CreateDesktopAdapters() {
 #ifdef NIXER_WITH_WAYLAND
         case WindowAdapter::Wayland:
             adapters.windows = std::move(wayland);
+            break;
+#endif
+#ifdef NIXER_WITH_GNOME
+        case WindowAdapter::GnomeShell:
+            adapters.windows = std::move(gnome);
             break;
 #endif
 #ifdef NIXER_WITH_X11
