@@ -12,6 +12,7 @@ packages=(
     desktop-file-utils librsvg2-bin
     libwayland-dev qt6-wayland
     sway xwayland foot
+    gnome-shell mutter gjs dbus-daemon libglib2.0-bin dconf-gsettings-backend dconf-service
 )
 
 missing=()
