@@ -20,12 +20,12 @@ const NixerInterfaceXml = `<node>
   </interface>
 </node>`;
 
-// Topmost first: the shell keeps the window actors in stacking order, bottom first.
+// Topmost first, as the window manager stacks them.
 function nixerMatchingWindows() {
-    return global.get_window_actors()
+    const matching = global.get_window_actors()
         .map(actor => actor.get_meta_window())
-        .filter(window => window && (window.get_title() ?? '').includes(NixerMatchText))
-        .reverse();
+        .filter(window => window && (window.get_title() ?? '').includes(NixerMatchText));
+    return global.display.sort_windows_by_stacking(matching).reverse();
 }
 
 class NixerWindowService {

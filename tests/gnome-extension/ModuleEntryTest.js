@@ -17,8 +17,8 @@ function check(condition, what) {
 }
 
 class StandInWindow {
-    constructor(id, title, closable = true) {
-        Object.assign(this, {id, title, closable, deletes: 0});
+    constructor(id, title, stackPosition, closable = true) {
+        Object.assign(this, {id, title, stackPosition, closable, deletes: 0});
     }
 
     get_id() {
@@ -38,18 +38,22 @@ class StandInWindow {
     }
 }
 
-// Bottom of the stack first, as the shell keeps its window actors.
+// The shell's actors come in an order of their own; the stack decides what is on top.
 const windows = [
-    new StandInWindow(11, 'Plain window'),
-    new StandInWindow(12, 'Page - Microsoft Internet Explorer'),
-    new StandInWindow(13, 'microsoft internet explorer'),
-    new StandInWindow(14, null),
-    new StandInWindow(15, 'Top - Microsoft Internet Explorer'),
-    new StandInWindow(16, 'Locked - Microsoft Internet Explorer', false),
+    new StandInWindow(11, 'Plain window', 0),
+    new StandInWindow(12, 'Page - Microsoft Internet Explorer', 4),
+    new StandInWindow(13, 'microsoft internet explorer', 1),
+    new StandInWindow(14, null, 2),
+    new StandInWindow(15, 'Top - Microsoft Internet Explorer', 5),
+    new StandInWindow(16, 'Locked - Microsoft Internet Explorer', 3, false),
 ];
 globalThis.global = {
     get_window_actors: () => windows.map(window => ({get_meta_window: () => window})),
     get_current_time: () => 0,
+    display: {
+        // Bottom first, as the window manager sorts.
+        sort_windows_by_stacking: list => [...list].sort((a, b) => a.stackPosition - b.stackPosition),
+    },
 };
 
 // The shell's own module exists only inside the shell; a stand-in takes its place.
@@ -84,9 +88,9 @@ async function run() {
     try {
         const listed = await call('List', null, '(a(ts))');
         check(JSON.stringify(listed) === JSON.stringify([
-            [16, 'Locked - Microsoft Internet Explorer'],
             [15, 'Top - Microsoft Internet Explorer'],
             [12, 'Page - Microsoft Internet Explorer'],
+            [16, 'Locked - Microsoft Internet Explorer'],
         ]), `List answered ${JSON.stringify(listed)}`);
         const asked = {};
         for (const id of [11, 12, 13, 14, 16, 99])

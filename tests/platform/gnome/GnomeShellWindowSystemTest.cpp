@@ -115,7 +115,8 @@ protected:
                 argv = {"xterm", "-T", title, "-e", "cat"};
                 break;
         }
-        clients.push_back(std::make_unique<SpawnedProcess>(argv, env, temp.file("clients.log")));
+        const std::string log = temp.file("client" + std::to_string(clients.size()) + ".log");
+        clients.push_back(std::make_unique<SpawnedProcess>(argv, env, log));
         return *clients.back();
     }
 
@@ -141,7 +142,14 @@ protected:
             ClientLimit);
     }
 
-    std::string clientLog() const { return ReadIfThere(temp.file("clients.log")); }
+    std::string clientLog() const {
+        std::string all;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            all += "--- client " + std::to_string(i) + ":\n" +
+                   ReadIfThere(temp.file("client" + std::to_string(i) + ".log"));
+        }
+        return all;
+    }
 
     // The real program in a directory of its own, with a delay of one second.
     std::unique_ptr<SpawnedProcess> startNixer(const std::string& dir) {
@@ -230,6 +238,17 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
     }
 }
 
+TEST_F(GnomeShellTest, WindowsAreListedTopmostFirst) {
+    const std::vector<std::string> opened{"First - " + MatchText, "Second - " + MatchText,
+                                          "Third - " + MatchText};
+    // A new window opens above the others.
+    for (const std::string& title : opened) {
+        start(Client::Foot, title);
+        ASSERT_TRUE(waitListed({title})) << clientLog();
+    }
+    EXPECT_EQ(titles(), std::vector<std::string>(opened.rbegin(), opened.rend()));
+}
+
 TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheChosenAdapter) {
     const std::string title = "Start Page - " + MatchText + " (XWayland)";
     SpawnedProcess& xterm = start(Client::XTerm, title);
@@ -252,7 +271,10 @@ TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheCh
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(recording.closed.size(), 1u);
     EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
-    EXPECT_TRUE(xterm.waitForExit(ClientLimit)) << "xterm did not close";
+    EXPECT_TRUE(xterm.waitForExit(ClientLimit))
+        << "xterm did not close; the shell " << (listed(title) ? "still lists it" : "no longer lists it")
+        << "\n"
+        << clientLog();
 }
 
 TEST_F(GnomeShellTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
@@ -340,7 +362,9 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
         Occurrences(said, std::string("gnome-extensions enable ") + GnomeShellWindowSystem::ExtensionUuid),
         1u)
         << said;
-    EXPECT_TRUE(nativeWindow.running()) << "a native window was reached without the extension";
+    EXPECT_TRUE(nativeWindow.running())
+        << "a native window was reached without the extension (status " << nativeWindow.exitStatus() << ")\n"
+        << clientLog() << said;
 }
 
 }  // namespace
