@@ -19,14 +19,15 @@ const QString ShellName = QStringLiteral("org.gnome.Shell");
 // The shell answers in milliseconds; the bound only keeps a hung shell from holding Nixer.
 constexpr int CallTimeoutMs = 5000;
 
-bool NameHasOwner(const QDBusConnection& bus, const QString& name) {
+// The unique name of the connection that owns `name`; empty when nobody does.
+QString NameOwner(const QDBusConnection& bus, const QString& name) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     call << name;
     const QDBusMessage reply = bus.call(call, QDBus::Block, CallTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1 &&
-           reply.arguments().front().toBool();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return {};
+    return reply.arguments().front().toString();
 }
 
 }  // namespace
@@ -38,12 +39,15 @@ std::unique_ptr<GnomeShellWindowSystem> GnomeShellWindowSystem::open(const QDBus
         probe.whyNot = "there is no session bus";
         return nullptr;
     }
-    probe.shellRunning = NameHasOwner(bus, ShellName);
+    const QString shell = NameOwner(bus, ShellName);
+    probe.shellRunning = !shell.isEmpty();
     if (!probe.shellRunning) {
         probe.whyNot = "GNOME Shell does not run on the session bus";
         return nullptr;
     }
-    probe.extensionActive = NameHasOwner(bus, ServiceName);
+    // The extension runs inside the shell and shares its connection; a name held by any other
+    // program is not Nixer's extension.
+    probe.extensionActive = NameOwner(bus, ServiceName) == shell;
     if (!probe.extensionActive) {
         probe.whyNot = std::string(
                            "Nixer's GNOME Shell extension is not active; enable it with "
@@ -51,12 +55,12 @@ std::unique_ptr<GnomeShellWindowSystem> GnomeShellWindowSystem::open(const QDBus
                        ExtensionUuid + "\", then log out and back in";
         return nullptr;
     }
-    return std::unique_ptr<GnomeShellWindowSystem>(new GnomeShellWindowSystem(bus));
+    return std::unique_ptr<GnomeShellWindowSystem>(new GnomeShellWindowSystem(bus, shell));
 }
 
 std::vector<TopLevelWindow> GnomeShellWindowSystem::topLevelWindows() {
     const QDBusMessage call =
-        QDBusMessage::createMethodCall(ServiceName, ObjectPath, Interface, QStringLiteral("List"));
+        QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("List"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, CallTimeoutMs);
     std::vector<TopLevelWindow> windows;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a(ts)")) {
@@ -93,7 +97,7 @@ void GnomeShellWindowSystem::flush() {
     std::vector<QDBusPendingCall> calls;
     for (WindowId window : m_pending) {
         QDBusMessage call =
-            QDBusMessage::createMethodCall(ServiceName, ObjectPath, Interface, QStringLiteral("Close"));
+            QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("Close"));
         call << static_cast<qulonglong>(window);
         calls.push_back(m_bus.asyncCall(call, CallTimeoutMs));
     }

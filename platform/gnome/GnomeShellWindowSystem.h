@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,10 @@ public:
     void flush() override;
 
 private:
-    explicit GnomeShellWindowSystem(const QDBusConnection& bus) : m_bus(bus) {}
+    GnomeShellWindowSystem(const QDBusConnection& bus, const QString& shell) : m_bus(bus), m_shell(shell) {}
 
     QDBusConnection m_bus;
+    QString m_shell;  // the shell's unique name on the bus: calls go to it and nobody else
     std::vector<WindowId> m_pending;
     bool m_saidLost = false;  // a failed listing was reported
 };

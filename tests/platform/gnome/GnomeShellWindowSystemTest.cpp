@@ -348,6 +348,15 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     // Both are mapped, as the shell says, before its list goes out of reach.
     ASSERT_TRUE(waitListed({native, x11})) << clientLog();
     ASSERT_TRUE(Shell->setExtensionEnabled(false)) << Shell->log();
+    // Another program holding the extension's name is not taken for it.
+    SpawnedProcess impostor(
+        {"gjs", "-c",
+         "const {Gio, GLib} = imports.gi;"
+         "Gio.bus_own_name(Gio.BusType.SESSION, 'org.example.nixer.Windows', 0, null, null, null);"
+         "new GLib.MainLoop(null, false).run();"},
+        Shell->clientEnvironment(), temp.file("impostor.log"));
+    ASSERT_TRUE(WaitUntil([&] { return Shell->nameHasOwner("org.example.nixer.Windows"); }, ClientLimit))
+        << ReadIfThere(temp.file("impostor.log"));
 
     const std::string dir = temp.file("app/");
     const auto nixer = startNixer(dir);
