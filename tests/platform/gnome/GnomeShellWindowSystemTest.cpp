@@ -343,7 +343,9 @@ protected:
 TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) {
     const std::string native = "Native - " + MatchText;
     const std::string x11 = "Old Page - " + MatchText + " (XWayland)";
-    SpawnedProcess& nativeWindow = start(Client::Foot, native);
+    // The native window notes every close request it gets, and refuses it.
+    const std::string report = temp.file("native-asked");
+    start(Client::QtWindow, native, report);
     SpawnedProcess& xterm = start(Client::XTerm, x11);
     // Both are mapped, as the shell says, before its list goes out of reach.
     ASSERT_TRUE(waitListed({native, x11})) << clientLog();
@@ -371,9 +373,7 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
         Occurrences(said, std::string("gnome-extensions enable ") + GnomeShellWindowSystem::ExtensionUuid),
         1u)
         << said;
-    EXPECT_TRUE(nativeWindow.running())
-        << "a native window was reached without the extension (status " << nativeWindow.exitStatus() << ")\n"
-        << clientLog() << said;
+    EXPECT_EQ(ReadIfThere(report), "") << "a native window was reached without the extension";
 }
 
 }  // namespace
