@@ -99,9 +99,10 @@ HeadlessGnomeShell::HeadlessGnomeShell(const std::string& extensionSource, const
         return;
     }
 
+    // It ends with a segmentation fault on SIGTERM; no core file is wanted from that.
     m_shell = std::make_unique<SpawnedProcess>(
-        std::vector<std::string>{"gnome-shell", "--headless", "--wayland", "--virtual-monitor", "1280x800",
-                                 "--wayland-display", socketName},
+        std::vector<std::string>{"prlimit", "--core=0", "gnome-shell", "--headless", "--wayland",
+                                 "--virtual-monitor", "1280x800", "--wayland-display", socketName},
         env, m_dir + "/shell.log");
     const QString extensionName = QStringLiteral("org.example.nixer.Windows");
     const bool up = WaitUntil(
