@@ -350,6 +350,17 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     // Both are mapped, as the shell says, before its list goes out of reach.
     ASSERT_TRUE(waitListed({native, x11})) << clientLog();
     ASSERT_TRUE(Shell->setExtensionEnabled(false)) << Shell->log();
+
+    // An adapter that found the extension before it was switched off lists nothing from then
+    // on, says so once, and its close requests go nowhere without harm.
+    ::testing::internal::CaptureStderr();
+    const std::size_t listedAfter = windows->topLevelWindows().size() + windows->topLevelWindows().size();
+    windows->postClose(1);
+    windows->flush();
+    const std::string lost = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listedAfter, 0u);
+    EXPECT_EQ(Occurrences(lost, "GNOME Shell did not list the windows"), 1u) << lost;
+
     // Another program holding the extension's name is not taken for it.
     SpawnedProcess impostor(
         {"gjs", "-c",
