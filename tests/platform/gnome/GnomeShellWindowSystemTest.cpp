@@ -76,7 +76,8 @@ private:
     WindowSystem& m_inner;
 };
 
-enum class Client { Foot, QtWindow, XTerm };
+// Native Wayland windows, and an X11 window that takes WM_DELETE_WINDOW from its first mapping.
+enum class Client { Foot, QtWindow, X11 };
 
 class GnomeShellTest : public ::testing::Test {
 protected:
@@ -111,8 +112,8 @@ protected:
                 if (!report.empty()) argv.push_back(report);
                 env.push_back("QT_QPA_PLATFORM=wayland");
                 break;
-            case Client::XTerm:
-                argv = {"xterm", "-T", title, "-e", "cat"};
+            case Client::X11:
+                argv = {NIXER_TEST_CLIENT, "net:" + title};
                 break;
         }
         const std::string log = temp.file("client" + std::to_string(clients.size()) + ".log");
@@ -251,7 +252,7 @@ TEST_F(GnomeShellTest, WindowsAreListedTopmostFirst) {
 
 TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheChosenAdapter) {
     const std::string title = "Start Page - " + MatchText + " (XWayland)";
-    SpawnedProcess& xterm = start(Client::XTerm, title);
+    SpawnedProcess& x11Window = start(Client::X11, title);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     // The program's own choice, on a session that offers both the shell's list and X.
@@ -271,9 +272,9 @@ TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheCh
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(recording.closed.size(), 1u);
     EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
-    EXPECT_TRUE(xterm.waitForExit(ClientLimit))
-        << "xterm did not close; the shell " << (listed(title) ? "still lists it" : "no longer lists it")
-        << "\n"
+    EXPECT_TRUE(x11Window.waitForExit(ClientLimit))
+        << "the X11 window did not close; the shell "
+        << (listed(title) ? "still lists it" : "no longer lists it") << "\n"
         << clientLog();
 }
 
@@ -346,7 +347,7 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     // The native window notes every close request it gets, and refuses it.
     const std::string report = temp.file("native-asked");
     start(Client::QtWindow, native, report);
-    SpawnedProcess& xterm = start(Client::XTerm, x11);
+    SpawnedProcess& x11Window = start(Client::X11, x11);
     // Both are mapped, as the shell says, before its list goes out of reach.
     ASSERT_TRUE(waitListed({native, x11})) << clientLog();
     ASSERT_TRUE(Shell->setExtensionEnabled(false)) << Shell->log();
@@ -373,7 +374,7 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
 
     const std::string dir = temp.file("app/");
     const auto nixer = startNixer(dir);
-    EXPECT_TRUE(xterm.waitForExit(ClientLimit)) << "the XWayland window was not swept";
+    EXPECT_TRUE(x11Window.waitForExit(ClientLimit)) << "the XWayland window was not swept";
     ASSERT_TRUE(nixer->waitForExit(ClientLimit)) << "Nixer did not end by itself\n"
                                                  << ReadIfThere(dir + "nixer.log");
     EXPECT_EQ(nixer->exitStatus(), 0) << ReadIfThere(dir + "nixer.log");
