@@ -189,6 +189,8 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
         {Client::Foot, "Microsoft Internet Explore", false},
         {Client::QtWindow, "Internet Explorer", false},
         {Client::Foot, farOut, false},
+        // Logged as cut: the first 254 characters.
+        {Client::Foot, MatchText + std::string(300, 'y'), true},
     };
     std::vector<SpawnedProcess*> processes;
     std::vector<std::string> listedByShell;
@@ -207,7 +209,8 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
 
     std::multiset<std::string> expectedLines;
     for (const WindowCase& c : cases) {
-        if (c.closes) expectedLines.insert(c.title + " : Close.");
+        // Every title longer than the cut is plain ASCII here, so characters are bytes.
+        if (c.closes) expectedLines.insert(c.title.substr(0, 254) + " : Close.");
     }
     EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()), expectedLines);
     EXPECT_EQ(closedCount, static_cast<std::int32_t>(expectedLines.size()));

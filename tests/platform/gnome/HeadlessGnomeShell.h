@@ -20,8 +20,9 @@ public:
     HeadlessGnomeShell(const HeadlessGnomeShell&) = delete;
     HeadlessGnomeShell& operator=(const HeadlessGnomeShell&) = delete;
 
-    // Empty when the shell did not come up; `failure()` then says why.
+    // Why the shell did not come up; empty when it did.
     const std::string& failure() const { return m_failure; }
+    // Empty when the shell did not come up.
     const std::string& waylandDisplay() const { return m_waylandDisplay; }  // full socket path
     const std::string& xDisplay() const { return m_xDisplay; }
     const std::string& xAuthority() const { return m_xAuthority; }
