@@ -335,7 +335,7 @@ TEST_F(GnomeShellTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
         << ReadIfThere(dir + "nixer.log");
 }
 
-// Last in the file, since it switches the extension off for a while; it switches it on again.
+// Switches the extension off for its own case, and on again for the cases after it.
 class WithoutExtensionTest : public GnomeShellTest {
 protected:
     void TearDown() override {
@@ -390,6 +390,40 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
         << said;
     EXPECT_EQ(ReadIfThere(report), "") << "a native window was reached without the extension";
 }
+
+struct BusCase {
+    const char* name;
+    bool busRuns;
+};
+
+class WithoutGnomeShellTest : public ::testing::TestWithParam<BusCase> {};
+
+TEST_P(WithoutGnomeShellTest, TheAdapterIsNotOpenedAndSaysWhy) {
+    test::TempDir temp;
+    const std::string address = "unix:path=" + temp.file("bus");
+    std::unique_ptr<SpawnedProcess> daemon;
+    if (GetParam().busRuns) {
+        daemon = std::make_unique<SpawnedProcess>(
+            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + address},
+            std::vector<std::string>{"PATH=/usr/bin:/bin"}, temp.file("bus.log"));
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(temp.file("bus")); }, ClientLimit));
+    }
+    const QString connectionName = QStringLiteral("nixer-test-without-shell");
+    GnomeShellWindowSystem::Probe probe;
+    {
+        const auto windows = GnomeShellWindowSystem::open(
+            QDBusConnection::connectToBus(QString::fromStdString(address), connectionName), probe);
+        EXPECT_EQ(windows, nullptr);
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    EXPECT_FALSE(probe.shellRunning);
+    EXPECT_FALSE(probe.extensionActive);
+    EXPECT_FALSE(probe.whyNot.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, WithoutGnomeShellTest,
+                         ::testing::Values(BusCase{"NoBus", false}, BusCase{"BusWithoutTheShell", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nixer
