@@ -258,7 +258,8 @@ TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheCh
     SpawnedProcess& x11Window = start(Client::X11, title);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
-    // The program's own choice, on a session that offers both the shell's list and X.
+    // The program's own choice, on a session that offers both the shell's list and X. Qt opens
+    // the session bus once per process: from here on it is the shell's.
     setenv("WAYLAND_DISPLAY", Shell->waylandDisplay().c_str(), 1);
     setenv("DISPLAY", Shell->xDisplay().c_str(), 1);
     setenv("XAUTHORITY", Shell->xAuthority().c_str(), 1);
