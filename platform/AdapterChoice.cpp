@@ -13,8 +13,13 @@ AdapterChoice ChooseAdapters(const SessionOffer& offer) {
         choice.windows = WindowAdapter::KWin;
         return choice;
     }
+    if (offer.waylandDisplay && offer.gnomeShell && offer.gnomeExtension) {
+        choice.windows = WindowAdapter::GnomeShell;
+        return choice;
+    }
     choice.windows = offer.x11Display ? WindowAdapter::X11 : WindowAdapter::None;
     choice.nativeWaylandUnreachable = offer.waylandDisplay;
+    choice.enableGnomeExtension = offer.waylandDisplay && offer.gnomeShell;
     return choice;
 }
 

@@ -17,6 +17,9 @@
 #ifdef NIXER_WITH_KWIN
 #include "KWinWindowSystem.h"
 #endif
+#ifdef NIXER_WITH_GNOME
+#include "GnomeShellWindowSystem.h"
+#endif
 
 namespace nixer {
 
@@ -33,6 +36,7 @@ DesktopAdapters CreateDesktopAdapters() {
     SessionOffer offer;
     std::string waylandWhy = "Nixer was built without Wayland support";
     std::string x11Why = "Nixer was built without X11 support";
+    std::string gnomeWhy;
 
 #ifdef NIXER_WITH_WAYLAND
     std::unique_ptr<WaylandWindowSystem> wayland;
@@ -61,10 +65,22 @@ DesktopAdapters CreateDesktopAdapters() {
     }
 #endif
 
+#ifdef NIXER_WITH_GNOME
+    std::unique_ptr<GnomeShellWindowSystem> gnome;
+    // Mutter offers no window list to clients; GNOME Shell lists them through Nixer's extension.
+    if (offer.waylandDisplay && !offer.foreignToplevel && !offer.kwinScripting) {
+        GnomeShellWindowSystem::Probe probe;
+        gnome = GnomeShellWindowSystem::open(QDBusConnection::sessionBus(), probe);
+        offer.gnomeShell = probe.shellRunning;
+        offer.gnomeExtension = probe.extensionActive;
+        gnomeWhy = probe.whyNot;
+    }
+#endif
+
     std::optional<X11Desktop> x11;
 #ifdef NIXER_WITH_X11
-    // The compositor's list, or KWin's, already holds the XWayland windows; X is asked only without.
-    if (!offer.foreignToplevel && !offer.kwinScripting) {
+    // The desktop's own list already holds the XWayland windows; X is asked only without one.
+    if (!offer.foreignToplevel && !offer.kwinScripting && !offer.gnomeExtension) {
         x11 = OpenX11Desktop(x11Why);
         offer.x11Display = x11.has_value();
     }
@@ -73,7 +89,7 @@ DesktopAdapters CreateDesktopAdapters() {
     const AdapterChoice choice = ChooseAdapters(offer);
     if (choice.nativeWaylandUnreachable) {
         std::fprintf(stderr, "nixer: native Wayland windows cannot be reached on this desktop: %s\n",
-                     waylandWhy.c_str());
+                     choice.enableGnomeExtension ? gnomeWhy.c_str() : waylandWhy.c_str());
     }
 
     DesktopAdapters adapters;
@@ -86,6 +102,11 @@ DesktopAdapters CreateDesktopAdapters() {
 #ifdef NIXER_WITH_KWIN
         case WindowAdapter::KWin:
             adapters.windows = std::move(kwin);
+            break;
+#endif
+#ifdef NIXER_WITH_GNOME
+        case WindowAdapter::GnomeShell:
+            adapters.windows = std::move(gnome);
             break;
 #endif
 #ifdef NIXER_WITH_X11

@@ -26,6 +26,8 @@ test_packages=(
     sway xwayland foot
     # A headless KWin and its session bus for the Plasma tests.
     kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
+    # A headless GNOME Shell with its settings store, and gjs for the extension's module form.
+    gnome-shell mutter gjs libglib2.0-bin dconf-gsettings-backend dconf-service
 )
 
 case "$1" in
