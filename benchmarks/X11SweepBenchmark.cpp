@@ -58,7 +58,7 @@ bool RunRow(const Row& row) {
     }
 
     std::string whyNot;
-    auto connection = nixer::X11Connection::Open(server.display(), whyNot);
+    auto connection = nixer::X11Connection::open(server.display(), whyNot);
     if (!connection) {
         std::fprintf(stderr, "%s\n", whyNot.c_str());
         return false;
