@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BuildTexts.h"
+#include "Win32Forms.h"
+
+namespace nixer::test {
+namespace {
+
+constexpr const char* DesignGeometry = "Top=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n";
+
+TEST(Win32MainWindow, ShowingSweepsLogsCountsAndFocusesExit) {
+    Win32Forms forms;
+    forms.windows.windows = {{11, "Start - Microsoft Internet Explorer"},
+                             {12, "Notes"},
+                             {13, "日本語 - Microsoft Internet Explorer"}};
+    forms.create();
+    EXPECT_EQ(TextOf(forms.main().handle()), "Nixer Version " NIXER_VERSION_TEXT);
+    EXPECT_TRUE(forms.windows.closed.empty()) << "nothing is swept before the window is shown";
+
+    forms.show();
+    EXPECT_EQ(forms.windows.closed, (std::vector<WindowId>{11, 13}));
+    EXPECT_EQ(TextOf(forms.main().IEMemo()),
+              "Start - Microsoft Internet Explorer : Close.\r\n日本語 - Microsoft Internet Explorer : Close.\r\n");
+    EXPECT_EQ(forms.main().statusText(), "2 Closed.");
+    EXPECT_EQ(GetFocus(), forms.main().ExitButton());
+
+    Click(forms.main().NixerButton());
+    EXPECT_EQ(forms.windows.closed.size(), 4u);
+    EXPECT_EQ(forms.main().statusText(), "2 Closed.");
+    forms.windows.windows.clear();
+    Click(forms.main().NixerButton());
+    EXPECT_EQ(forms.main().statusText(), "Internet Explorer Not Found.");
+    EXPECT_TRUE(forms.errors.empty());
+}
+
+TEST(Win32MainWindow, ExitWritesTheFiveKeysAndEndsTheProgram) {
+    Win32Forms forms;
+    forms.create();
+    forms.show();
+    Click(forms.main().ExitButton());
+    EXPECT_FALSE(forms.pump()) << "the message loop is told to end";
+    EXPECT_EQ(forms.settings(), std::string("[Setting]\r\nExitTime=5\r\n") + DesignGeometry);
+    EXPECT_FALSE(IsWindowVisible(forms.main().handle()));
+}
+
+struct GeometryCase {
+    const char* name;
+    const char* stored;
+    RECT expected;  // left, top, right, bottom
+};
+
+class Win32MainWindowGeometry : public testing::TestWithParam<GeometryCase> {};
+
+TEST_P(Win32MainWindowGeometry, StoredGeometryIsAppliedAsReadAndWrittenBack) {
+    Win32Forms forms;
+    forms.setSettings(std::string("[Setting]\r\nExitTime=0\r\n") + GetParam().stored);
+    forms.create();
+    forms.show();
+    const RECT outer = OuterRect(forms.main().handle());
+    const RECT& want = GetParam().expected;
+    EXPECT_EQ(outer.left, want.left);
+    EXPECT_EQ(outer.top, want.top);
+    EXPECT_EQ(outer.right, want.right);
+    EXPECT_EQ(outer.bottom, want.bottom);
+    SendMessageW(forms.main().handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    forms.pump();
+    const std::string written = forms.settings();
+    EXPECT_NE(written.find("Left=" + std::to_string(want.left) + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Width=" + std::to_string(want.right - want.left) + "\r\n"), std::string::npos)
+        << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32MainWindowGeometry,
+    testing::Values(GeometryCase{"none", "", {214, 171, 214 + 359, 171 + 188}},
+                    GeometryCase{"moved", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n", {30, 40, 530, 340}},
+                    GeometryCase{"tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n", {20, 10, 80, 40}},
+                    GeometryCase{"offscreen", "Top=-900\r\nLeft=-2000\r\n", {-2000, -900, -2000 + 359, -900 + 188}},
+                    GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
+    [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+
+struct CountdownCase {
+    const char* name;
+    const char* exitTime;
+    bool shift;
+    bool control;
+    bool enabled;
+    std::int32_t intervalMs;
+};
+
+class Win32MainWindowCountdown : public testing::TestWithParam<CountdownCase> {};
+
+TEST_P(Win32MainWindowCountdown, IsArmedAtCreationUnlessOffOrAKeyIsHeld) {
+    Win32Forms forms;
+    forms.setSettings(std::string("[Setting]\r\nExitTime=") + GetParam().exitTime + "\r\n");
+    forms.keys.shift = GetParam().shift;
+    forms.keys.control = GetParam().control;
+    forms.create();
+    EXPECT_EQ(forms.main().exitTimerEnabled(), GetParam().enabled);
+    EXPECT_EQ(forms.main().exitTimerInterval(), GetParam().intervalMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32MainWindowCountdown,
+                         testing::Values(CountdownCase{"default", "5", false, false, true, 5000},
+                                         CountdownCase{"three", "3", false, false, true, 3000},
+                                         CountdownCase{"zero", "0", false, false, false, 0},
+                                         CountdownCase{"negative", "-4", false, false, false, 0},
+                                         CountdownCase{"shift", "3", true, false, false, 5000},
+                                         CountdownCase{"control", "3", false, true, false, 5000}),
+                         [](const testing::TestParamInfo<CountdownCase>& info) { return std::string(info.param.name); });
+
+TEST(Win32MainWindow, CountdownClosesTheWindowAndSavesBeforeTheProgramEnds) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=1\r\n");
+    forms.create();
+    forms.show();
+    ASSERT_TRUE(forms.runUntilQuit(15000)) << "the countdown of one second ended the program";
+    EXPECT_EQ(forms.settings(), std::string("[Setting]\r\nExitTime=1\r\n") + DesignGeometry);
+}
+
+TEST(Win32MainWindow, EscDoesNothingAndTheLogKeepsEnterForItself) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    PressKey(window, forms.main().ExitButton(), VK_ESCAPE);
+    PressKey(window, forms.main().IEMemo(), VK_RETURN);
+    EXPECT_TRUE(forms.pump());
+    EXPECT_TRUE(forms.settings().find("Top=") == std::string::npos) << "the window never closed";
+}
+
+TEST(Win32MainWindow, EnterPressesTheFocusedButtonOtherwiseExit) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.windows.windows = {{21, "Microsoft Internet Explorer"}};
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().NixerButton()), TRUE);
+    PressKey(window, forms.main().NixerButton(), VK_RETURN);
+    EXPECT_EQ(forms.windows.closed.size(), 2u) << "Enter on Nixer sweeps again";
+    EXPECT_TRUE(forms.pump());
+
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().ExitButton()), TRUE);
+    PressKey(window, forms.main().ExitButton(), VK_RETURN);
+    EXPECT_FALSE(forms.pump()) << "Enter on Exit ends the program";
+}
+
+TEST(Win32MainWindow, LoggingOffEndsWithoutSaving) {
+    Win32Forms forms;
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    EXPECT_TRUE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    // Whatever closes the window afterwards, nothing is written.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(forms.pump());
+    EXPECT_EQ(forms.files.attempts, 0);
+}
+
+TEST(Win32MainWindow, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
+    Win32Forms forms;
+    forms.files.writesAllowed = 0;
+    forms.create();
+    forms.show();
+    Click(forms.main().ExitButton());
+    EXPECT_FALSE(forms.pump());
+    ASSERT_EQ(forms.errors.size(), 1u);
+    EXPECT_EQ(forms.errors[0].first, "Nixer Version " NIXER_VERSION_TEXT);
+    EXPECT_NE(forms.errors[0].second.find(Win32Forms::SettingsPath), std::string::npos) << forms.errors[0].second;
+    EXPECT_EQ(forms.files.attempts, 1) << "the first refused write ends the close's writing";
+}
+
+TEST(Win32MainWindow, StartedMinimizedSweepsOnlyWhenRestored) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.windows.windows = {{31, "x Microsoft Internet Explorer"}};
+    forms.create();
+    forms.show(SW_SHOWMINNOACTIVE);
+    EXPECT_TRUE(forms.windows.closed.empty());
+    ShowWindow(forms.main().handle(), SW_RESTORE);
+    forms.pump();
+    EXPECT_EQ(forms.windows.closed, (std::vector<WindowId>{31}));
+    ShowWindow(forms.main().handle(), SW_MINIMIZE);
+    ShowWindow(forms.main().handle(), SW_RESTORE);
+    forms.pump();
+    EXPECT_EQ(forms.windows.closed.size(), 1u) << "only the first showing sweeps";
+}
+
+}  // namespace
+}  // namespace nixer::test

@@ -1,0 +1,101 @@
+#include "Win32Forms.h"
+
+#include <chrono>
+
+#include "ErrorBox.h"
+#include "MessageLoop.h"
+#include "WindowText.h"
+
+namespace nixer::test {
+
+Win32Forms::Win32Forms() {
+    SetErrorBoxHandler([this](const std::string& title, const std::string& message) {
+        errors.emplace_back(title, message);
+    });
+}
+
+Win32Forms::~Win32Forms() {
+    ModalDialog::setShownHook({});
+    m_setting.reset();
+    m_about.reset();
+    m_main.reset();
+    SetErrorBoxHandler({});
+    // A quit request left behind by a closed main window must not end the next test's loop.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+void Win32Forms::create() {
+    m_main = std::make_unique<TNixerForm>(services);
+    m_about = std::make_unique<TAboutForm>(services, m_main->handle());
+    m_setting = std::make_unique<TSettingForm>(services, m_main->handle());
+}
+
+void Win32Forms::show(int showCommand) {
+    ShowWindow(m_main->handle(), showCommand);
+    pump();
+}
+
+bool Win32Forms::pump() {
+    if (!PumpWaitingMessages(m_main ? m_main->handle() : nullptr)) m_quit = true;
+    return !m_quit;
+}
+
+bool Win32Forms::runUntilQuit(int boundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (pump()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return true;
+}
+
+bool Win32Forms::runFor(int ms) {
+    return !runUntilQuit(ms);
+}
+
+std::string Win32Forms::settings() const {
+    auto it = files.files.find(SettingsPath);
+    return it == files.files.end() ? std::string() : it->second;
+}
+
+void Win32Forms::onDialogShown(ModalDialog::ShownHook hook) {
+    ModalDialog::setShownHook(std::move(hook));
+}
+
+void Click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+void PressKey(HWND dialog, HWND target, WPARAM key) {
+    SetFocus(target);
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    PumpDialog(dialog);
+}
+
+void PumpDialog(HWND dialog) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (IsDialogMessageW(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+std::string TextOf(HWND window) {
+    return WindowTextUtf8(window);
+}
+
+RECT OuterRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+}  // namespace nixer::test
