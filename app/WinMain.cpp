@@ -1,11 +1,10 @@
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <cstdint>
 #include <string>
 
 #include "AboutUnit.h"
+#include "CommonControls.h"
 #include "MessageLoop.h"
 #include "NixerUnit.h"
 #include "SettingUnit.h"

@@ -72,8 +72,8 @@ void TAboutForm::layout(UINT dpi) {
 
     // The 32 x 32 image at its natural size for this density, from the top-left of its area.
     const int iconSize = ScaleToDpi(32, dpi);
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER), IMAGE_ICON,
-                                               iconSize, iconSize, LR_DEFAULTCOLOR));
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER),
+                                               IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR));
     SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     if (m_icon) DestroyIcon(m_icon);
     m_icon = icon;
@@ -108,7 +108,8 @@ void TAboutForm::placeCentred(int id, const RECT& designRect, const DesignFont& 
         rect.right += extra / 2;
     }
     const int height = std::max<int>(rect.bottom - rect.top, text.cy);
-    SetWindowPos(label, nullptr, rect.left, rect.top, rect.right - rect.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, rect.left, rect.top, rect.right - rect.left, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TAboutForm::paintPanel(HDC dc) const {

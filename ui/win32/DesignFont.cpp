@@ -9,9 +9,10 @@ namespace nixer {
 
 DesignFont::DesignFont(UINT dpi, int designPixelHeight, bool bold, bool underline) {
     // A negative height asks for the character height, as the design's font height -12 means.
-    m_font = CreateFontW(-ScaleToDpi(designPixelHeight, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                         underline ? TRUE : FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
+    m_font =
+        CreateFontW(-ScaleToDpi(designPixelHeight, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                    underline ? TRUE : FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
 }
 
 DesignFont::~DesignFont() {

@@ -23,8 +23,8 @@ void ModalDialog::setShownHook(ShownHook hook) {
 }
 
 void ModalDialog::create(int templateId, HWND owner) {
-    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, &ModalDialog::dialogProc,
-                       reinterpret_cast<LPARAM>(this));
+    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,
+                       &ModalDialog::dialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CALLBACK ModalDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,10 +1,9 @@
 #include "NixerUnit.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "AboutUnit.h"
+#include "CommonControls.h"
 #include "ConstDef.h"
 #include "Dpi.h"
 #include "ErrorBox.h"
@@ -43,8 +42,8 @@ constexpr ButtonPlace ButtonPlaces[] = {
 };
 
 HICON LoadProgramIcon(int size) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER), IMAGE_ICON, size,
-                                         size, LR_DEFAULTCOLOR));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER), IMAGE_ICON,
+                                         size, size, LR_DEFAULTCOLOR));
 }
 
 }  // namespace
@@ -52,8 +51,8 @@ HICON LoadProgramIcon(int size) {
 TNixerForm::TNixerForm(NixerServices& services)
     : m_services(services), m_logic(*this, services, ExitTime, ClosedCount) {
     NixerForm = this;
-    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NIXERFORM), nullptr, &TNixerForm::dialogProc,
-                       reinterpret_cast<LPARAM>(this));
+    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NIXERFORM), nullptr,
+                       &TNixerForm::dialogProc, reinterpret_cast<LPARAM>(this));
     FormCreate();
 }
 
@@ -185,8 +184,9 @@ INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED: {
             applyDpi(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             layoutControls();
             return TRUE;
         }

@@ -1,7 +1,6 @@
 #include "SettingUnit.h"
 
-#include <commctrl.h>
-
+#include "CommonControls.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
 #include "Utf8.h"

@@ -4,8 +4,8 @@
 
 #include "DesignFont.h"
 #include "ModalDialog.h"
-#include "ResourceIds.h"
 #include "NixerServices.h"
+#include "ResourceIds.h"
 #include "SettingDialog.h"
 #include "SettingView.h"
 #include "ToolTips.h"

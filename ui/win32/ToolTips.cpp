@@ -1,7 +1,6 @@
 #include "ToolTips.h"
 
-#include <commctrl.h>
-
+#include "CommonControls.h"
 #include "Dpi.h"
 #include "Utf8.h"
 

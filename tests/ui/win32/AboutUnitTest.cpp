@@ -54,7 +54,8 @@ TEST_F(Win32AboutDialog, TheLinksHandTheirAddressesToTheShell) {
     TAboutForm& about = forms.about();
     forms.onDialogShown([&about](HWND) {
         // A click on a label as the mouse gives it.
-        for (HWND label : {about.URLAddressLabel(), about.MailAddressLabel(), about.MailLabel(), about.Version()}) {
+        for (HWND label :
+             {about.URLAddressLabel(), about.MailAddressLabel(), about.MailLabel(), about.Version()}) {
             SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
             SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
         }
@@ -62,7 +63,8 @@ TEST_F(Win32AboutDialog, TheLinksHandTheirAddressesToTheShell) {
     });
     Click(forms.main().AboutButton());
     EXPECT_EQ(forms.opener.opened,
-              (std::vector<std::string>{BuildTexts::HomePageAddress, std::string("mailto:") + BuildTexts::MailAddress}));
+              (std::vector<std::string>{BuildTexts::HomePageAddress,
+                                        std::string("mailto:") + BuildTexts::MailAddress}));
 }
 
 struct ClosingCase {
@@ -85,9 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Win32AboutClosing,
     testing::Values(
         ClosingCase{"okClick", [](TAboutForm& about) { Click(about.OKButton()); }, 1},
-        ClosingCase{"enter", [](TAboutForm& about) { PressKey(about.handle(), about.OKButton(), VK_RETURN); }, 1},
-        ClosingCase{"esc", [](TAboutForm& about) { PressKey(about.handle(), about.OKButton(), VK_ESCAPE); }, 1},
-        ClosingCase{"space", [](TAboutForm& about) { PressKey(about.handle(), about.OKButton(), VK_SPACE); }, 1},
+        ClosingCase{"enter", [](TAboutForm& about) { PressKey(about.handle(), about.OKButton(), VK_RETURN); },
+                    1},
+        ClosingCase{"esc", [](TAboutForm& about) { PressKey(about.handle(), about.OKButton(), VK_ESCAPE); },
+                    1},
+        ClosingCase{"space", [](TAboutForm& about) { PressKey(about.handle(), about.OKButton(), VK_SPACE); },
+                    1},
         ClosingCase{"closeBox",
                     [](TAboutForm& about) { SendMessageW(about.handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, 2}),
     [](const testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });

@@ -25,12 +25,15 @@ TEST(Win32ErrorBox, IsAStopBoxTitledWithTheApplicationTitle) {
             return box != nullptr;
         });
         if (!found) return;
-        // The text and the icon are the box's statics.
+        // The text and the icon are statics of the box.
         wchar_t text[256] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 256);
         shownText = text;
-        HICON icon = reinterpret_cast<HICON>(SendDlgItemMessageW(box, 0x14, STM_GETICON, 0, 0));
-        stopIcon = icon == LoadIconW(nullptr, IDI_HAND);
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+            stopIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) ==
+                       LoadIconW(nullptr, IDI_HAND);
+        }
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         answered = true;
     });

@@ -21,8 +21,9 @@ TEST(Win32MainWindow, ShowingSweepsLogsCountsAndFocusesExit) {
 
     forms.show();
     EXPECT_EQ(forms.windows.closed, (std::vector<WindowId>{11, 13}));
-    EXPECT_EQ(TextOf(forms.main().IEMemo()),
-              "Start - Microsoft Internet Explorer : Close.\r\n日本語 - Microsoft Internet Explorer : Close.\r\n");
+    EXPECT_EQ(
+        TextOf(forms.main().IEMemo()),
+        "Start - Microsoft Internet Explorer : Close.\r\n日本語 - Microsoft Internet Explorer : Close.\r\n");
     EXPECT_EQ(forms.main().statusText(), "2 Closed.");
     EXPECT_EQ(GetFocus(), forms.main().ExitButton());
 
@@ -74,11 +75,12 @@ TEST_P(Win32MainWindowGeometry, StoredGeometryIsAppliedAsReadAndWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32MainWindowGeometry,
-    testing::Values(GeometryCase{"none", "", {214, 171, 214 + 359, 171 + 188}},
-                    GeometryCase{"moved", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n", {30, 40, 530, 340}},
-                    GeometryCase{"tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n", {20, 10, 80, 40}},
-                    GeometryCase{"offscreen", "Top=-900\r\nLeft=-2000\r\n", {-2000, -900, -2000 + 359, -900 + 188}},
-                    GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
+    testing::Values(
+        GeometryCase{"none", "", {214, 171, 214 + 359, 171 + 188}},
+        GeometryCase{"moved", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n", {30, 40, 530, 340}},
+        GeometryCase{"tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n", {20, 10, 80, 40}},
+        GeometryCase{"offscreen", "Top=-900\r\nLeft=-2000\r\n", {-2000, -900, -2000 + 359, -900 + 188}},
+        GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
 struct CountdownCase {
@@ -109,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Win32MainWindowCountdown,
                                          CountdownCase{"negative", "-4", false, false, false, 0},
                                          CountdownCase{"shift", "3", true, false, false, 5000},
                                          CountdownCase{"control", "3", false, true, false, 5000}),
-                         [](const testing::TestParamInfo<CountdownCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CountdownCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Win32MainWindow, CountdownClosesTheWindowAndSavesBeforeTheProgramEnds) {
     Win32Forms forms;
@@ -171,7 +175,8 @@ TEST(Win32MainWindow, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
     EXPECT_FALSE(forms.pump());
     ASSERT_EQ(forms.errors.size(), 1u);
     EXPECT_EQ(forms.errors[0].first, "Nixer Version " NIXER_VERSION_TEXT);
-    EXPECT_NE(forms.errors[0].second.find(Win32Forms::SettingsPath), std::string::npos) << forms.errors[0].second;
+    EXPECT_NE(forms.errors[0].second.find(Win32Forms::SettingsPath), std::string::npos)
+        << forms.errors[0].second;
     EXPECT_EQ(forms.files.attempts, 1) << "the first refused write ends the close's writing";
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-
-#include <commctrl.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
 
 #include "BuildTexts.h"
+#include "CommonControls.h"
 #include "NixerUnit.h"
 #include "Win32Forms.h"
 #include "WindowText.h"
@@ -140,15 +140,16 @@ TEST_P(Win32SettingArrows, StepByOneWithinZeroToSixty) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Win32SettingArrows,
-                         testing::Values(ArrowCase{"up", "7", VK_UP, "8"}, ArrowCase{"down", "7", VK_DOWN, "6"},
-                                         ArrowCase{"upAtTop", "60", VK_UP, "60"},
-                                         ArrowCase{"downAtBottom", "0", VK_DOWN, "0"}),
-                         [](const testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32SettingArrows,
+    testing::Values(ArrowCase{"up", "7", VK_UP, "8"}, ArrowCase{"down", "7", VK_DOWN, "6"},
+                    ArrowCase{"upAtTop", "60", VK_UP, "60"}, ArrowCase{"downAtBottom", "0", VK_DOWN, "0"}),
+    [](const testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Win32SettingDialog, TheUpDownIsTheEditsBuddyWithTheDesignedStyles) {
     HWND upDown = forms.setting().AutoCloseUpDown();
-    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)), forms.setting().AutoCloseTimeEdit());
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0)),
+              forms.setting().AutoCloseTimeEdit());
     const LONG_PTR style = GetWindowLongPtrW(upDown, GWL_STYLE);
     EXPECT_EQ(style & (UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS),
               UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS);
@@ -171,7 +172,8 @@ TEST_F(Win32SettingDialog, FirstShowingIsCentredLaterOnesWhereItWasLeft) {
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(forms.main().handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& screen = monitor.rcMonitor;
-    EXPECT_EQ(first.left, std::max(screen.left, (screen.right + screen.left - (first.right - first.left)) / 2));
+    EXPECT_EQ(first.left,
+              std::max(screen.left, (screen.right + screen.left - (first.right - first.left)) / 2));
     EXPECT_EQ(first.top, std::max(screen.top, (screen.bottom + screen.top - (first.bottom - first.top)) / 2));
     openSettings([](TSettingForm& dialog) {
         const RECT again = OuterRect(dialog.handle());
@@ -194,7 +196,8 @@ TEST(Win32SettingCountdown, ExpiringWhileOpenEndsTheProgramAndDropsTheEdits) {
     EXPECT_FALSE(IsWindowVisible(forms.setting().handle()));
     EXPECT_FALSE(forms.pump()) << "the program is told to end";
     EXPECT_EQ(ExitTime, 1);
-    EXPECT_EQ(forms.settings(), "[Setting]\r\nExitTime=1\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
+    EXPECT_EQ(forms.settings(),
+              "[Setting]\r\nExitTime=1\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <commctrl.h>
-#include <gtest/gtest.h>
+#include "CommonControls.h"
 
 // The windows' controls come from the common controls, as in the program itself.
 int main(int argc, char** argv) {
