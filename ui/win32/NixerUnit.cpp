@@ -175,6 +175,12 @@ INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             return FALSE;
+        case WM_CTLCOLORSTATIC:
+            // Read-only, the log still keeps a text box's white background rather than grey.
+            if (reinterpret_cast<HWND>(lParam) != IEMemo()) return FALSE;
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
         case WM_GETMINMAXINFO: {
             // Stored geometry is applied as it stands, however small.
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
