@@ -12,6 +12,8 @@ packages=(
     desktop-file-utils librsvg2-bin
     libwayland-dev qt6-wayland
     sway xwayland foot
+    # Windows: cross compilers and Wine for the tests (never wine32 or any i386 package).
+    wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
 )
 
 missing=()

@@ -3,6 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
 #   scripts/test.sh            all of it
 #   scripts/test.sh --quick    the suite in the default build only
+#   scripts/test.sh --windows  the Windows builds and their tests under Wine only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,7 +14,24 @@ run_suite() {
     ctest --preset "$1" -j"$(nproc)"
 }
 
+# --- Windows -------------------------------------------------------------------------------
+# Cross-built with mingw-w64: the 64-bit build with every test under Wine (in a prefix inside
+# build-win64, which the tests make and end themselves), the 32-bit build compiled and linked.
+run_windows() {
+    cmake --preset windows-x64
+    cmake --build --preset windows-x64 -j"$(nproc)"
+    ctest --preset windows-x64 -j"$(nproc)"
+    cmake --preset windows-x86
+    cmake --build --preset windows-x86 -j"$(nproc)"
+}
+if [ "${1:-}" = "--windows" ]; then
+    run_windows
+    exit 0
+fi
+# -------------------------------------------------------------------------------------------
+
 run_suite default
 [ "${1:-}" = "--quick" ] && exit 0
 run_suite sanitize
 scripts/fuzz.sh 20
+run_windows

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Utf8.h"
@@ -16,7 +17,7 @@ constexpr DWORD LongestPathUnits = 32768;
 }  // namespace
 
 std::optional<std::string> Win32ExecutableLocation::directory(std::string& whyNot) {
-    std::wstring path(MAX_PATH, L'\0');
+    std::wstring path(std::max(m_firstBufferUnits, 1U), L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace nixer::test {
+
+// A program the test starts; ended (if still running) when the test ends, failed or not.
+class ChildProgram {
+public:
+    ChildProgram(const std::wstring& program, const std::vector<std::wstring>& arguments);
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool started() const { return m_process.hProcess != nullptr; }
+    DWORD processId() const { return m_process.dwProcessId; }
+    // The exit code once it has ended within the bound; STILL_ACTIVE otherwise.
+    DWORD wait(DWORD milliseconds = 30000);
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+// The folder of the running test executable, where the test programs are built too.
+std::wstring TestProgramFolder();
+
+}  // namespace nixer::test
