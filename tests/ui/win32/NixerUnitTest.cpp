@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "BuildTexts.h"
@@ -34,6 +35,33 @@ TEST(Win32MainWindow, ShowingSweepsLogsCountsAndFocusesExit) {
     Click(forms.main().NixerButton());
     EXPECT_EQ(forms.main().statusText(), "Internet Explorer Not Found.");
     EXPECT_TRUE(forms.errors.empty());
+}
+
+TEST(Win32Windows, EveryControlWithAHintShowsItAsATooltipAndNoOtherDoes) {
+    Win32Forms forms;
+    forms.create();
+    TNixerForm& main = forms.main();
+    EXPECT_EQ(HintsOf(main.handle()),
+              (std::map<HWND, std::string>{
+                  {main.IEMemo(), "閉じたInternet Explorerの一覧。"},
+                  {main.NixerButton(), "再度、Internet Explorerを全て閉じる。"},
+                  {main.SettingButton(), "環境設定"},
+                  {main.AboutButton(), "ﾊﾞｰｼﾞｮﾝ情報"},
+                  {main.ExitButton(), "終了。設定した時間を経過すると、自動的に終了します。"},
+              }));
+    TSettingForm& setting = forms.setting();
+    EXPECT_EQ(
+        HintsOf(setting.handle()),
+        (std::map<HWND, std::string>{
+            {setting.AutoCloseCheckBox(), "チェックすると、起動後、自動的にNixerが終了します。"},
+            {setting.AutoCloseTimeEdit(),
+             "自動終了するまでの時間を秒の単位で設定します。\r\n0秒を設定すると、自動終了は無効となります。"},
+        }));
+    TAboutForm& about = forms.about();
+    EXPECT_EQ(HintsOf(about.handle()), (std::map<HWND, std::string>{
+                                           {about.URLAddressLabel(), "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"},
+                                           {about.MailAddressLabel(), "ﾒｰﾙを送信する"},
+                                       }));
 }
 
 TEST(Win32MainWindow, ExitWritesTheFiveKeysAndEndsTheProgram) {

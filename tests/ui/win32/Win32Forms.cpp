@@ -2,8 +2,10 @@
 
 #include <chrono>
 
+#include "CommonControls.h"
 #include "ErrorBox.h"
 #include "MessageLoop.h"
+#include "Utf8.h"
 #include "WindowText.h"
 
 namespace nixer::test {
@@ -90,6 +92,38 @@ void PumpDialog(HWND dialog) {
 
 std::string TextOf(HWND window) {
     return WindowTextUtf8(window);
+}
+
+std::map<HWND, std::string> HintsOf(HWND window) {
+    struct Search {
+        HWND owner;
+        HWND tips;
+    } search{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(data);
+            wchar_t className[64] = {};
+            GetClassNameW(candidate, className, 64);
+            if (lstrcmpiW(className, TOOLTIPS_CLASSW) != 0 || GetWindow(candidate, GW_OWNER) != wanted->owner)
+                return TRUE;
+            wanted->tips = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    std::map<HWND, std::string> hints;
+    if (!search.tips) return hints;
+    const int count = static_cast<int>(SendMessageW(search.tips, TTM_GETTOOLCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        TOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        if (!SendMessageW(search.tips, TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(&info))) continue;
+        wchar_t text[512] = {};
+        info.lpszText = text;
+        SendMessageW(search.tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        hints[reinterpret_cast<HWND>(info.uId)] = WideToUtf8(text);
+    }
+    return hints;
 }
 
 RECT OuterRect(HWND window) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,6 +69,8 @@ void PressKey(HWND dialog, HWND target, WPARAM key);
 // Handles the messages waiting for a shown modal dialog, as its own loop does.
 void PumpDialog(HWND dialog);
 std::string TextOf(HWND window);
+// Each control's tooltip text, from the tooltip control that `window` owns.
+std::map<HWND, std::string> HintsOf(HWND window);
 RECT OuterRect(HWND window);
 
 }  // namespace nixer::test
