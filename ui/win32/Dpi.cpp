@@ -13,7 +13,6 @@ Function User32Function(const char* name) {
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 using SetDialogDpiChangeBehaviorFunction = BOOL(WINAPI*)(HWND, int, int);
 using SetDialogControlDpiChangeBehaviorFunction = BOOL(WINAPI*)(HWND, int, int);
@@ -49,16 +48,6 @@ RECT ScaleToDpi(const RECT& designRect, UINT dpi) {
     // Edges are scaled, not sizes, so neighbouring controls stay flush at every density.
     return RECT{ScaleToDpi(designRect.left, dpi), ScaleToDpi(designRect.top, dpi),
                 ScaleToDpi(designRect.right, dpi), ScaleToDpi(designRect.bottom, dpi)};
-}
-
-SIZE OuterSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi) {
-    static const auto adjustForDpi =
-        User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
-    RECT rect{0, 0, client.cx, client.cy};
-    if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
-        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    }
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
 int SystemMetricForDpi(int index, UINT dpi) {

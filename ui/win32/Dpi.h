@@ -14,9 +14,6 @@ UINT WindowDpi(HWND window);
 int ScaleToDpi(int designPixels, UINT dpi);
 RECT ScaleToDpi(const RECT& designRect, UINT dpi);
 
-// The outer size of a window whose client area is `client` pixels, at the given density.
-SIZE OuterSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
-
 // A system metric at the given density.
 int SystemMetricForDpi(int index, UINT dpi);
 

@@ -68,11 +68,17 @@ bool ModalDialog::onMessage(UINT, WPARAM, LPARAM, INT_PTR&) {
 void ModalDialog::applyDpi(UINT dpi) {
     m_dpi = dpi;
     layout(dpi);
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(m_dialog, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(m_dialog, GWL_EXSTYLE));
-    const SIZE client{ScaleToDpi(m_designClientSize.cx, dpi), ScaleToDpi(m_designClientSize.cy, dpi)};
-    const SIZE outer = OuterSizeForClient(client, style, exStyle, dpi);
-    SetWindowPos(m_dialog, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame as the window has it now: the system's own metrics for this density, which is
+    // what is drawn, where a formula and the drawing could differ.
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(m_dialog, &outer);
+    GetClientRect(m_dialog, &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(m_dialog, nullptr, 0, 0, ScaleToDpi(m_designClientSize.cx, dpi) + frameWidth,
+                 ScaleToDpi(m_designClientSize.cy, dpi) + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_dialog, nullptr, TRUE);
 }
 

@@ -1,5 +1,6 @@
-#include <shellapi.h>
 #include <windows.h>
+// (shellapi.h needs windows.h first)
+#include <shellapi.h>
 
 // A top-level window titled with the first argument, which closes as any window does when asked
 // (WM_SYSCOMMAND SC_CLOSE): the end-to-end test's stand-in for a browser window and a bystander.
