@@ -76,17 +76,15 @@ wait_until 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The prefix, made once and kept in the build directory. No window manager runs, so Wine draws
-# the frames itself; the design font and Windows' Japanese UI fonts map to IPA fonts.
+# the frames itself, with its own fonts; the design font maps to the IPA font Debian has.
 if [ ! -e "$WINEPREFIX/.nixer-x11-ready" ]; then
     wine cmd /c exit 0 </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
-    for font in 'ＭＳ Ｐゴシック' 'MS UI Gothic' 'MS Shell Dlg'; do
-        LC_ALL=C.UTF-8 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-            /v "$font" /d IPAPGothic /f </dev/null >/dev/null 2>&1
-    done
+    LC_ALL=C.UTF-8 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f </dev/null >/dev/null 2>&1
     if [ -d /usr/share/wine/fonts ]; then
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-        cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+        cp -f /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
     wineserver -w </dev/null >/dev/null 2>&1 || true
     touch "$WINEPREFIX/.nixer-x11-ready"

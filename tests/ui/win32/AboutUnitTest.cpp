@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "BuildTexts.h"
@@ -71,6 +72,7 @@ struct ClosingCase {
     const char* name;
     std::function<void(TAboutForm&)> close;
     int result;
+    friend void PrintTo(const ClosingCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Win32AboutClosing : public Win32AboutDialog, public testing::WithParamInterface<ClosingCase> {};

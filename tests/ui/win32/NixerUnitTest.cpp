@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "BuildTexts.h"
@@ -78,6 +79,7 @@ struct GeometryCase {
     const char* name;
     const char* stored;
     RECT expected;  // left, top, right, bottom
+    friend void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Win32MainWindowGeometry : public testing::TestWithParam<GeometryCase> {};
@@ -118,6 +120,7 @@ struct CountdownCase {
     bool control;
     bool enabled;
     std::int32_t intervalMs;
+    friend void PrintTo(const CountdownCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Win32MainWindowCountdown : public testing::TestWithParam<CountdownCase> {};

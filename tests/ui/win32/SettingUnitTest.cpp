@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "BuildTexts.h"
@@ -126,6 +127,7 @@ struct ArrowCase {
     const char* before;
     WPARAM key;
     const char* after;
+    friend void PrintTo(const ArrowCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Win32SettingArrows : public Win32SettingDialog, public testing::WithParamInterface<ArrowCase> {};
