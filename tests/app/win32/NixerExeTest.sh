@@ -70,9 +70,11 @@ settled_shot() {
 }
 
 # A display of our own: Xvfb picks a free number and tells it.
+rm -f "$work/display"
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_until 30 test -s "$work/display" || fail "Xvfb did not start"
+display_told() { grep -q '^[0-9][0-9]*$' "$work/display"; }
+wait_until 30 display_told || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The prefix, made once and kept in the build directory. No window manager runs, so Wine draws
@@ -114,8 +116,10 @@ cmp "$work/expected.ini" "$run/Nixer.ini" || {
 }
 echo "ok: closed the matching window, left the bystander, ended by itself, wrote Nixer.ini"
 
-# 2. The three windows, photographed.
+# 2. The three windows, photographed, with one window swept at start.
 printf '[Setting]\r\nExitTime=0\r\n' >"$run/Nixer.ini"
+wine "$window" "ようこそ - Microsoft Internet Explorer" </dev/null >/dev/null 2>&1 &
+wait_until 60 window_named "Microsoft Internet Explorer" || fail "the second browser stand-in never appeared"
 wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 &
 nixer_pid=$!
 wait_until 60 window_named '^Nixer Version 1\.20$' || fail "the main window never appeared"
