@@ -1,6 +1,7 @@
-// Times one sweep of the Win32 adapter over many top-level windows (listed, titles read and
-// matched, close requests posted to the matching ones, which stay open so that every run sees
-// the same windows), the median of five after a warm-up; then what the executable weighs and
+// Times the Win32 adapter over many top-level windows: the listing alone (windows and titles),
+// and one whole sweep (listed, titles read and matched, close requests posted to the matching
+// ones, which stay open so that every run sees the same windows), each the median of five after
+// a warm-up, with the window program idle before each; then what the executable weighs and
 // which DLLs it needs.
 //   nixer_win32_benchmark <TestWindows.exe> [<Nixer.exe>]
 #include <windows.h>
@@ -73,10 +74,20 @@ bool RunRow(const std::wstring& testWindows, int count) {
     }
 
     nixer::Win32WindowSystem system;
+    std::vector<double> listings;
+    for (int run = 0; run <= Repeats; ++run) {
+        windows.waitUntilIdle();
+        const auto start = Clock::now();
+        const std::size_t listedNow = system.topLevelWindows().size();
+        const auto end = Clock::now();
+        if (run > 0 && listedNow > 0)
+            listings.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
     std::vector<double> times;
     std::size_t listed = 0;
     int matched = 0;
     for (int run = 0; run <= Repeats; ++run) {
+        windows.waitUntilIdle();
         CountingView view;
         std::int32_t closed = 0;
         const auto start = Clock::now();
@@ -87,8 +98,9 @@ bool RunRow(const std::wstring& testWindows, int count) {
         matched = closed;
         listed = system.topLevelWindows().size();
     }
-    std::printf("| %5d | %5zu | %4d | %8.2f ms | %8.2f–%.2f ms |\n", count, listed, matched, Median(times),
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    std::printf("| %5d | %5zu | %4d | %8.2f ms | %8.2f ms | %.2f–%.2f ms |\n", count, listed, matched,
+                Median(listings), Median(times), *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()));
     DeleteFileW((folder + L"spec.txt").c_str());
     DeleteFileW((folder + L"report.txt").c_str());
     DeleteFileW(ready.c_str());
@@ -146,7 +158,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf(
         "One sweep of the Win32 adapter, every %dth window matching; median of %d after a warm-up\n\n",
         MatchEvery, Repeats);
-    std::printf("| windows | listed | asked | sweep | range |\n|--:|--:|--:|--:|--:|\n");
+    std::printf(
+        "| windows | listed | asked | listing alone | sweep | sweep's range |\n|--:|--:|--:|--:|--:|--:|\n");
     for (int count : {100, 1000}) {
         if (!RunRow(argv[1], count)) return 1;
     }

@@ -17,6 +17,10 @@ public:
 
     bool started() const { return m_process.hProcess != nullptr; }
     DWORD processId() const { return m_process.dwProcessId; }
+    // Waits until the program waits for input with nothing left in its queue.
+    void waitUntilIdle(DWORD milliseconds = 30000) {
+        if (started()) WaitForInputIdle(m_process.hProcess, milliseconds);
+    }
     // The exit code once it has ended within the bound; STILL_ACTIVE otherwise.
     DWORD wait(DWORD milliseconds = 30000);
 
