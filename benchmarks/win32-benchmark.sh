@@ -6,6 +6,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 build=build-win64
+if [ ! -f "$build/benchmarks/nixer_win32_benchmark.exe" ]; then
+    echo "Build the benchmark first (see the top of $0)." >&2
+    exit 1
+fi
 prefix=$PWD/$build/wine-prefix
 tests/win32/wine-prefix.sh setup "$prefix"
 trap 'tests/win32/wine-prefix.sh cleanup "$prefix"' EXIT
