@@ -19,6 +19,9 @@ constexpr LONGLONG ReadLimitBytes = 8 * 1024 * 1024;
 // What our temporary files end with, after "<file name>.<random hex>".
 constexpr std::wstring_view TemporarySuffix = L".tmp";
 constexpr std::size_t RandomDigits = 8;
+// What a replacement takes over from the file it replaces.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 class Handle {
 public:
@@ -171,44 +174,27 @@ bool Win32FileStore::replace(const std::string& path, const std::string& content
     if (name.empty()) return false;
 
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) return false;
     } else {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-        // Windows refuses to replace a read-only file; Wine's MoveFileExW does not, so ask first.
+        // Windows refuses to replace a read-only file; Wine does not, so ask first.
         if (attributes & FILE_ATTRIBUTE_READONLY) return false;
     }
 
     RemoveStaleTemporaries(folder, name);
     const std::wstring temporary = WriteTemporary(folder, name, content);
     if (temporary.empty()) return false;
-
-    // ReplaceFileW may leave a file of its own ("rf*.tmp" under Wine) when it fails part way.
-    const std::wstring replaceLeftovers = L"rf*.tmp";
-    const std::set<std::wstring> before =
-        exists ? NamesMatching(folder, replaceLeftovers) : std::set<std::wstring>();
-    bool done = false;
-    if (exists) {
-        done = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr) != 0;
-        // Gone since it was looked at: then there is nothing to replace, only a file to put there.
-        if (!done && GetLastError() == ERROR_FILE_NOT_FOUND &&
-            GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            exists = false;
-        }
-    }
-    if (!exists && !done) {
-        done = MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    }
-    if (!done) {
-        DeleteFileW(temporary.c_str());
-        for (const std::wstring& leftover : NamesMatching(folder, replaceLeftovers)) {
-            if (!before.contains(leftover)) DeleteIfAbandoned(folder + leftover);
-        }
-    }
+    // The file keeps what the user gave it (hidden, for one).
+    if (exists && (attributes & KeptAttributes))
+        SetFileAttributesW(temporary.c_str(), attributes & KeptAttributes);
+    // One rename, never a moment without the file. ReplaceFileW would keep more of the old file,
+    // but Wine carries it out as two renames with the file missing in between.
+    const bool done = MoveFileExW(temporary.c_str(), target.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!done) DeleteFileW(temporary.c_str());
     return done;
 }
 

@@ -5,8 +5,7 @@
 namespace nixer {
 
 // Files on Windows, by UTF-8 path. A replacement is written to a temporary file in the same
-// folder, flushed, and put in place in one step: ReplaceFileW over an existing file (which keeps
-// its attributes), MoveFileExW where there is none yet.
+// folder, flushed, given the old file's attributes and renamed over it in one step.
 class Win32FileStore final : public FileStore {
 public:
     std::optional<std::string> read(const std::string& path) override;

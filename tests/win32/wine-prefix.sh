@@ -52,6 +52,8 @@ setup)
     ;;
 cleanup)
     quietly "$wineserver" -k || true
+    # Gone before this returns, so a run started next cannot meet a server on its way out.
+    quietly "$wineserver" -w || true
     ;;
 *)
     echo "usage: $0 setup|cleanup PREFIX" >&2

@@ -17,6 +17,17 @@ public:
 
     bool started() const { return m_process.hProcess != nullptr; }
     DWORD processId() const { return m_process.dwProcessId; }
+    // Ends it at once, wherever it is, as a crash or the task manager would.
+    void kill() {
+        if (started()) {
+            TerminateProcess(m_process.hProcess, 1);
+            WaitForSingleObject(m_process.hProcess, 10000);
+        }
+    }
+    // Waits until the program waits for input with nothing left in its queue.
+    void waitUntilIdle(DWORD milliseconds = 30000) {
+        if (started()) WaitForInputIdle(m_process.hProcess, milliseconds);
+    }
     // The exit code once it has ended within the bound; STILL_ACTIVE otherwise.
     DWORD wait(DWORD milliseconds = 30000);
 

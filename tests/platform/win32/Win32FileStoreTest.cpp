@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -137,13 +138,25 @@ TEST(Win32FileStoreTest, AFileAnotherProgramHoldsOpenIsRefusedIntactUntilItLetsG
     EXPECT_EQ(store.read(path), OldContent);
     std::set<std::string> expected = namesBefore;
     expected.insert("held");
-    // Neither a temporary file of ours nor one ReplaceFileW made for itself stays.
+    // No temporary file stays behind.
     EXPECT_EQ(test::NamesIn(dir.path()), expected);
 
     test::WriteFileBytes(dir.file("release"), "");
     ASSERT_EQ(holder.wait(), 0U);
     EXPECT_TRUE(store.replace(path, NewContent));
     EXPECT_EQ(store.read(path), NewContent);
+}
+
+TEST(Win32FileStoreTest, AHiddenFileStaysHidden) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    Put(path, OldContent);
+    ASSERT_TRUE(SetFileAttributesW(Utf8ToWide(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_NE(GetFileAttributesW(Utf8ToWide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
+    Win32FileStore store;
+    EXPECT_TRUE(store.replace(path, NewContent));
+    EXPECT_EQ(store.read(path), NewContent);
+    EXPECT_NE(GetFileAttributesW(Utf8ToWide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
 }
 
 TEST(Win32FileStoreTest, RemovesTemporaryFilesOfEarlierWritesThatNoProgramHolds) {
@@ -165,6 +178,42 @@ TEST(Win32FileStoreTest, RemovesTemporaryFilesOfEarlierWritesThatNoProgramHolds)
               (std::set<std::string>{"Nixer.ini", "Nixer.ini.89abcdef.tmp", "Nixer.ini.backup.tmp", "held"}));
     test::WriteFileBytes(dir.file("release"), "");
     EXPECT_EQ(holder.wait(), 0U);
+}
+
+TEST(Win32FileStoreTest, ReadersSeeOneWholeVersionWhileAnotherProgramReplacesAndAfterItIsKilled) {
+    TempDir dir;
+    CreateDirectoryW(Utf8ToWide(dir.file("ini")).c_str(), nullptr);
+    const std::string path = dir.file("ini\\Nixer.ini");
+    // Large enough that a write takes many system calls, of different lengths.
+    const std::string a = "[Setting]\r\nExitTime=1\r\n; " + std::string(200000, 'a') + "\r\n";
+    const std::string b = "[Setting]\r\nExitTime=2\r\n; " + std::string(300001, 'b') + "\r\n";
+    test::WriteFileBytes(dir.file("a.txt"), a);
+    test::WriteFileBytes(dir.file("b.txt"), b);
+    Put(path, OldContent);
+
+    test::ChildProgram writer(
+        test::TestProgramFolder() + L"Win32Helper.exe",
+        {L"churn", Utf8ToWide(path), Utf8ToWide(dir.file("a.txt")), Utf8ToWide(dir.file("b.txt"))});
+    ASSERT_TRUE(writer.started());
+    Win32FileStore store;
+    ASSERT_TRUE(test::WaitUntil([&] { return store.read(path) != OldContent; }, 30s));
+    int seenA = 0;
+    int seenB = 0;
+    for (int i = 0; i < 300 || seenA == 0 || seenB == 0; ++i) {
+        ASSERT_LT(i, 100000) << "the writer never got to both versions";
+        const std::optional<std::string> now = store.read(path);
+        ASSERT_TRUE(now) << "the file was missing for a moment";
+        ASSERT_TRUE(*now == a || *now == b) << "a read of " << now->size() << " bytes, neither version";
+        (*now == a ? seenA : seenB)++;
+    }
+    writer.kill();
+
+    const std::optional<std::string> left = store.read(path);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(*left == a || *left == b);
+    // The next write clears away a temporary file the killed writer may have left.
+    EXPECT_TRUE(store.replace(path, NewContent));
+    EXPECT_EQ(test::NamesIn(dir.file("ini\\")), std::set<std::string>{"Nixer.ini"});
 }
 
 std::string FixtureBytes(const std::string& name) {

@@ -3,6 +3,8 @@
 //   Win32Helper hold <file> <ready> <release> keeps <file> open, sharing all but deletion, from
 //                                             writing <ready> until <release> exists (at most a minute)
 //   Win32Helper replace <file> <content>      replaces <file> with the bytes of <content>; exit 0 when done
+//   Win32Helper churn <file> <a> <b>          replaces <file> with the bytes of <a>, then <b>, and so
+//                                             on until it is ended (at most a minute)
 //   Win32Helper                               (no arguments: started by the shell) writes "<own path>.opened"
 #include <windows.h>
 
@@ -55,6 +57,17 @@ int wmain(int argc, wchar_t** argv) {
         const std::optional<std::string> content = store.read(nixer::WideToUtf8(argv[3]));
         if (!content) return 2;
         return store.replace(nixer::WideToUtf8(argv[2]), *content) ? 0 : 1;
+    }
+    if (mode == L"churn" && argc == 5) {
+        nixer::Win32FileStore store;
+        const std::optional<std::string> a = store.read(nixer::WideToUtf8(argv[3]));
+        const std::optional<std::string> b = store.read(nixer::WideToUtf8(argv[4]));
+        if (!a || !b) return 2;
+        const std::string path = nixer::WideToUtf8(argv[2]);
+        const ULONGLONG end = GetTickCount64() + 60000;
+        for (unsigned long round = 0; GetTickCount64() < end; ++round)
+            store.replace(path, round % 2 ? *b : *a);
+        return 0;
     }
     return 2;
 }

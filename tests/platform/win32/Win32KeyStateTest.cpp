@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "Win32KeyState.h"
@@ -45,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, Win32KeyStateHeld,
                                            KeyCase{"control", {VK_CONTROL}, false, true},
                                            KeyCase{"left control", {VK_LCONTROL}, false, true},
                                            KeyCase{"both", {VK_SHIFT, VK_CONTROL}, true, true},
-                                           KeyCase{"another key", {'A'}, false, false}));
+                                           KeyCase{"another key", {'A'}, false, false}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace nixer
