@@ -15,7 +15,10 @@ ModalDialog::ShownHook g_shownHook;
 ModalDialog::ModalDialog(SIZE designClientSize) : m_designClientSize(designClientSize) {}
 
 ModalDialog::~ModalDialog() {
-    if (m_dialog) DestroyWindow(m_dialog);
+    if (!m_dialog) return;
+    // The derived dialog is gone by now; the messages of its destruction are the system's alone.
+    SetWindowLongPtrW(m_dialog, DWLP_USER, 0);
+    DestroyWindow(m_dialog);
 }
 
 void ModalDialog::setShownHook(ShownHook hook) {
