@@ -75,7 +75,8 @@ Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work
 xvfb_pid=$!
 display_told() { grep -q '^[0-9][0-9]*$' "$work/display"; }
 wait_until 30 display_told || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 
 # The prefix, made once and kept in the build directory. No window manager runs, so Wine draws
 # the frames itself, with its own fonts; the design font maps to the IPA font Debian has.
@@ -138,8 +139,9 @@ xdotool key --window "$(window_named 'ﾊﾞｰｼﾞｮﾝ情報' | head -n1)" 
 wait_until 30 no_window_named 'ﾊﾞｰｼﾞｮﾝ情報' || fail "Esc did not close the About dialog"
 
 xdotool key --window "$main" alt+x
-wait_until 30 sh -c "! kill -0 $nixer_pid 2>/dev/null || ! ps -p $nixer_pid -o stat= | grep -qv Z" ||
-    fail "Alt+X did not end Nixer"
+# Ended once the process is gone or only waits to be reaped.
+nixer_ended() { ! ps -p "$nixer_pid" -o stat= | grep -qv Z; }
+wait_until 30 nixer_ended || fail "Alt+X did not end Nixer"
 wait "$nixer_pid" || fail "Nixer ended with an error"
 
 # The main window (214, 171) with each dialog, centred on the 1024 x 768 screen, side by side.
