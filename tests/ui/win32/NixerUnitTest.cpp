@@ -3,6 +3,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "BuildTexts.h"
 #include "Win32Forms.h"
@@ -182,6 +183,21 @@ TEST(Win32MainWindow, EnterPressesTheFocusedButtonOtherwiseExit) {
     SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().ExitButton()), TRUE);
     PressKey(window, forms.main().ExitButton(), VK_RETURN);
     EXPECT_FALSE(forms.pump()) << "Enter on Exit ends the program";
+}
+
+TEST(Win32MainWindow, TabGoesFromTheLogThroughTheButtonsInOrder) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    TNixerForm& main = forms.main();
+    const std::vector<HWND> order{main.IEMemo(),      main.NixerButton(), main.SettingButton(),
+                                  main.AboutButton(), main.ExitButton(),  main.IEMemo()};
+    SendMessageW(main.handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(main.IEMemo()), TRUE);
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        PressKey(main.handle(), GetFocus(), VK_TAB);
+        EXPECT_EQ(GetFocus(), order[step]) << "after " << step << " Tab presses";
+    }
 }
 
 TEST(Win32MainWindow, LoggingOffEndsWithoutSaving) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "BuildTexts.h"
 #include "CommonControls.h"
@@ -120,6 +121,23 @@ TEST_F(Win32SettingDialog, EscDoesNothingAndEnterPressesOnlyAFocusedButton) {
         PressKey(window, dialog.OkButton(), VK_RETURN);
     });
     EXPECT_EQ(ExitTime, 9);
+}
+
+TEST_F(Win32SettingDialog, TabCyclesThroughTheControlsSkippingTheArrowsAndADisabledEdit) {
+    ExitTime = 5;
+    openSettings([](TSettingForm& dialog) {
+        HWND window = dialog.handle();
+        const std::vector<HWND> enabled{dialog.AutoCloseCheckBox(), dialog.AutoCloseTimeEdit(),
+                                        dialog.OkButton(), dialog.CancelButton(), dialog.AutoCloseCheckBox()};
+        for (std::size_t step = 1; step < enabled.size(); ++step) {
+            PressKey(window, GetFocus(), VK_TAB);
+            EXPECT_EQ(GetFocus(), enabled[step]) << "after " << step << " Tab presses";
+        }
+        Click(dialog.AutoCloseCheckBox());  // off: the edit is disabled
+        PressKey(window, GetFocus(), VK_TAB);
+        EXPECT_EQ(GetFocus(), dialog.OkButton());
+        Click(dialog.CancelButton());
+    });
 }
 
 struct ArrowCase {
