@@ -87,6 +87,7 @@ void TAboutForm::layout(UINT dpi) {
     placeTextWide(IDC_MAILLABEL, PanelRect.left + 56, PanelRect.top + 120, m_font, dpi);
     placeTextWide(IDC_MAILADDRESSLABEL, PanelRect.left + 88, PanelRect.top + 120, m_linkFont, dpi);
     placeControl(IDOK, {105, 162, 169, 187}, dpi);
+    m_tips.followLayout();
 }
 
 void TAboutForm::placeTextWide(int id, int left, int top, const DesignFont& font, UINT dpi) {

@@ -143,6 +143,7 @@ void TNixerForm::layoutControls() {
     }
     moves = DeferWindowPos(moves, StatusBar(), nullptr, 0, height - statusHeight, width, statusHeight, flags);
     EndDeferWindowPos(moves);
+    m_tips.followLayout();
 }
 
 INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

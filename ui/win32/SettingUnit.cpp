@@ -63,6 +63,7 @@ void TSettingForm::layout(UINT dpi) {
     placeControl(IDC_AUTOCLOSEUPDOWN, {193, 32, 208, 52}, dpi);
     placeControl(IDC_SETTINGOKBUTTON, {32, 64, 97, 89}, dpi);
     placeControl(IDC_SETTINGCANCELBUTTON, {120, 64, 185, 89}, dpi);
+    m_tips.followLayout();
 }
 
 void TSettingForm::beforeShow() {

@@ -6,6 +6,17 @@
 
 namespace nixer {
 
+namespace {
+
+RECT AreaIn(HWND owner, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
 ToolTips::~ToolTips() {
     if (m_tips) DestroyWindow(m_tips);
 }
@@ -29,6 +40,29 @@ void ToolTips::add(HWND control, const std::string& hint) {
     info.uId = reinterpret_cast<UINT_PTR>(control);
     info.lpszText = text.data();
     SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+
+    // A disabled control takes no mouse input; the window beneath it does. A second tool over the
+    // control's area there shows the hint all the same, as it shows for an enabled control.
+    m_areaControls.push_back(control);
+    TOOLINFOW area{};
+    area.cbSize = sizeof(area);
+    area.uFlags = TTF_SUBCLASS;
+    area.hwnd = m_owner;
+    area.uId = m_areaControls.size();
+    area.rect = AreaIn(m_owner, control);
+    area.lpszText = text.data();
+    SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&area));
+}
+
+void ToolTips::followLayout() {
+    for (std::size_t index = 0; index < m_areaControls.size(); ++index) {
+        TOOLINFOW area{};
+        area.cbSize = sizeof(area);
+        area.hwnd = m_owner;
+        area.uId = index + 1;
+        area.rect = AreaIn(m_owner, m_areaControls[index]);
+        SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&area));
+    }
 }
 
 void ToolTips::setDpi(UINT dpi) {

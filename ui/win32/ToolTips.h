@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace nixer {
 
@@ -20,12 +21,15 @@ public:
     void add(HWND control, const std::string& hint);
     // The tips' own font follows the window's density.
     void setDpi(UINT dpi);
+    // After the controls have moved: where their hints show while they are disabled.
+    void followLayout();
 
     HWND handle() const { return m_tips; }
 
 private:
     HWND m_tips = nullptr;
     HWND m_owner = nullptr;
+    std::vector<HWND> m_areaControls;  // the control of each area tool, whose id is its index + 1
 };
 
 }  // namespace nixer

@@ -64,6 +64,12 @@ TEST(Win32Windows, EveryControlWithAHintShowsItAsATooltipAndNoOtherDoes) {
                                            {about.URLAddressLabel(), "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"},
                                            {about.MailAddressLabel(), "ﾒｰﾙを送信する"},
                                        }));
+    // Disabled, a control still shows its hint: the window beneath it has it over its area.
+    for (HWND window : {main.handle(), setting.handle(), about.handle()}) {
+        for (const auto& [control, hint] : HintsOf(window)) {
+            EXPECT_EQ(HintOverArea(window, control), hint) << hint;
+        }
+    }
 }
 
 TEST(Win32MainWindow, ExitWritesTheFiveKeysAndEndsTheProgram) {

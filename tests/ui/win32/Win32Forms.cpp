@@ -94,7 +94,7 @@ std::string TextOf(HWND window) {
     return WindowTextUtf8(window);
 }
 
-std::map<HWND, std::string> HintsOf(HWND window) {
+HWND TipsOf(HWND window) {
     struct Search {
         HWND owner;
         HWND tips;
@@ -111,19 +111,40 @@ std::map<HWND, std::string> HintsOf(HWND window) {
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
+    return search.tips;
+}
+
+std::map<HWND, std::string> HintsOf(HWND window) {
+    HWND tips = TipsOf(window);
     std::map<HWND, std::string> hints;
-    if (!search.tips) return hints;
-    const int count = static_cast<int>(SendMessageW(search.tips, TTM_GETTOOLCOUNT, 0, 0));
+    if (!tips) return hints;
+    const int count = static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
     for (int index = 0; index < count; ++index) {
         TOOLINFOW info{};
         info.cbSize = sizeof(info);
-        if (!SendMessageW(search.tips, TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(&info))) continue;
+        if (!SendMessageW(tips, TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(&info))) continue;
+        if (!(info.uFlags & TTF_IDISHWND)) continue;
         wchar_t text[512] = {};
         info.lpszText = text;
-        SendMessageW(search.tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
         hints[reinterpret_cast<HWND>(info.uId)] = WideToUtf8(text);
     }
     return hints;
+}
+
+std::string HintOverArea(HWND window, HWND control) {
+    HWND tips = TipsOf(window);
+    RECT rect = OuterRect(control);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    TTHITTESTINFOW hit{};
+    hit.hwnd = window;
+    hit.pt = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    hit.ti.cbSize = sizeof(hit.ti);
+    if (!tips || !SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return {};
+    wchar_t text[512] = {};
+    hit.ti.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&hit.ti));
+    return WideToUtf8(text);
 }
 
 RECT OuterRect(HWND window) {

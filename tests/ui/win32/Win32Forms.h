@@ -71,6 +71,11 @@ void PumpDialog(HWND dialog);
 std::string TextOf(HWND window);
 // Each control's tooltip text, from the tooltip control that `window` owns.
 std::map<HWND, std::string> HintsOf(HWND window);
+// The tooltip control that `window` owns; null when it has none.
+HWND TipsOf(HWND window);
+// The hint that shows over the middle of `control` when the mouse input goes to `window`
+// itself, as it does while the control is disabled.
+std::string HintOverArea(HWND window, HWND control);
 RECT OuterRect(HWND window);
 
 }  // namespace nixer::test
