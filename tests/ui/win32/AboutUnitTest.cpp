@@ -68,6 +68,35 @@ TEST_F(Win32AboutDialog, TheLinksHandTheirAddressesToTheShell) {
                                         std::string("mailto:") + BuildTexts::MailAddress}));
 }
 
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font;
+}
+
+TEST_F(Win32AboutDialog, TheLinksAreBlueUnderlinedWithAHandAndTheOtherLabelsPlain) {
+    TAboutForm& about = forms.about();
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (HWND label :
+         {about.URLAddressLabel(), about.MailAddressLabel(), about.MailLabel(), about.Copyright()}) {
+        const bool link = label == about.URLAddressLabel() || label == about.MailAddressLabel();
+        SetTextColor(dc, RGB(1, 2, 3));
+        SendMessageW(about.handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(label));
+        EXPECT_EQ(GetTextColor(dc) == RGB(0, 0, 255), link) << TextOf(label);
+        EXPECT_EQ(FontOf(label).lfUnderline != 0, link) << TextOf(label);
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        SendMessageW(about.handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == LoadCursorW(nullptr, IDC_HAND), link) << TextOf(label);
+    }
+    DeleteDC(dc);
+    EXPECT_EQ(FontOf(about.ProductName()).lfHeight, -21);
+    EXPECT_EQ(FontOf(about.ProductName()).lfWeight, FW_BOLD);
+    EXPECT_EQ(FontOf(about.Version()).lfHeight, -13);
+    EXPECT_EQ(FontOf(about.Copyright()).lfHeight, -12);
+}
+
 struct ClosingCase {
     const char* name;
     std::function<void(TAboutForm&)> close;

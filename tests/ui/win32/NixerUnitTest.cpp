@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BuildTexts.h"
+#include "CommonControls.h"
 #include "Win32Forms.h"
 
 namespace nixer::test {
@@ -70,6 +71,33 @@ TEST(Win32Windows, EveryControlWithAHintShowsItAsATooltipAndNoOtherDoes) {
             EXPECT_EQ(HintOverArea(window, control), hint) << hint;
         }
     }
+}
+
+TEST(Win32MainWindow, IsSizeableWithCloseBoxOnlyAReadOnlyUnwrappedLogAndASimpleStatusBar) {
+    Win32Forms forms;
+    forms.create();
+    TNixerForm& main = forms.main();
+    const LONG_PTR frame = GetWindowLongPtrW(main.handle(), GWL_STYLE);
+    EXPECT_EQ(frame & (WS_THICKFRAME | WS_SYSMENU | WS_CAPTION), WS_THICKFRAME | WS_SYSMENU | WS_CAPTION);
+    EXPECT_EQ(frame & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    const LONG_PTR log = GetWindowLongPtrW(main.IEMemo(), GWL_STYLE);
+    // Without a horizontal scroll style a multi-line edit wraps; ES_AUTOHSCROLL keeps lines whole.
+    EXPECT_EQ(log & (ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL),
+              ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL);
+    EXPECT_EQ(log & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_TRUE(SendMessageW(main.StatusBar(), SB_ISSIMPLE, 0, 0));
+    EXPECT_EQ(GetWindowLongPtrW(main.StatusBar(), GWL_STYLE) & SBARS_SIZEGRIP, SBARS_SIZEGRIP);
+    EXPECT_EQ(LOWORD(SendMessageW(main.handle(), DM_GETDEFID, 0, 0)), IDC_EXITBUTTON);
+    EXPECT_EQ(TextOf(main.NixerButton()), "&Nixer");
+    EXPECT_EQ(TextOf(main.SettingButton()), "&Setting...");
+    EXPECT_EQ(TextOf(main.AboutButton()), "&About...");
+    EXPECT_EQ(TextOf(main.ExitButton()), "E&xit");
+    // The log keeps a text box's white background although it is read-only.
+    HDC dc = CreateCompatibleDC(nullptr);
+    const auto brush = SendMessageW(main.handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                    reinterpret_cast<LPARAM>(main.IEMemo()));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_WINDOW));
+    DeleteDC(dc);
 }
 
 TEST(Win32MainWindow, ExitWritesTheFiveKeysAndEndsTheProgram) {
