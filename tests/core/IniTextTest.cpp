@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IniText.h"
+#include "Int32.h"
 
 namespace nixer {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::int32_t Default = 5;
-constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(NIXER_FIXTURES) + name, std::ios::binary);
@@ -80,11 +80,11 @@ const std::vector<StoredCase> StoredCases = {
     {"2147483647", 2147483647},
     {"-2147483647", -2147483647},
     {"2147483648", Default},
-    {"-2147483648", Int32Min},
+    {"-2147483648", test::Int32Min},
     {"-2147483649", Default},
     {"$FFFFFFFF", -1},
     {"0xFFFFFFFF", -1},
-    {"$80000000", Int32Min},
+    {"$80000000", test::Int32Min},
     {"$100000000", Default},
     {"0x100000000", Default},
     {"   7   ", 7},

@@ -85,12 +85,13 @@ std::optional<int> ChildProcess::waitExit(std::chrono::milliseconds timeout) {
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_reaped = true;
-            return status;
+            m_status = status;
+            break;
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling interval, not a wait for luck
     }
-    return std::nullopt;
+    return m_status;
 }
 
 void ChildProcess::kill() {
@@ -101,6 +102,7 @@ void ChildProcess::kill() {
     int status = 0;
     waitpid(m_pid, &status, 0);
     m_reaped = true;
+    m_status = status;
 }
 
 }  // namespace nixer::test

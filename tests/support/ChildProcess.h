@@ -30,7 +30,8 @@ public:
     void signal(int signalNumber);
     // The process is stopped by a signal, as the kernel reports it now.
     bool stopped() const;
-    // Waits up to `timeout` for the program to end by itself; its exit status, or nullopt.
+    // Waits up to `timeout` for the program to end; its wait status, or nullopt while it runs.
+    // Once it has ended, every later call gives the same status at once.
     std::optional<int> waitExit(std::chrono::milliseconds timeout);
     void kill();
 
@@ -39,6 +40,7 @@ private:
     int m_output = -1;
     std::string m_buffer;
     bool m_reaped = false;
+    std::optional<int> m_status;  // as waitpid reported it
 };
 
 }  // namespace nixer::test

@@ -51,7 +51,10 @@ SpawnedProcess::~SpawnedProcess() {
 bool SpawnedProcess::running() {
     if (m_reaped) return false;
     int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) m_reaped = true;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_reaped = true;
+        m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     return !m_reaped;
 }
 

@@ -20,6 +20,8 @@ public:
 
     pid_t pid() const { return m_pid; }
     bool running();
+    // How the program ended, as waitpid reports it; -1 while it runs or once stopped by force.
+    int exitStatus() const { return m_exitStatus; }
     // Waits, at most `limit`, for the program to end by itself.
     bool waitForExit(std::chrono::milliseconds limit);
     // Ends the group: politely first, then by force.
@@ -28,6 +30,7 @@ public:
 private:
     pid_t m_pid = -1;
     bool m_reaped = false;
+    int m_exitStatus = -1;
 };
 
 }  // namespace nixer::test

@@ -13,6 +13,7 @@
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
 #include "RecordingSweepView.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WaylandWindowSystem.h"
@@ -216,13 +217,11 @@ TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThr
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     // The program's own choice, on a session that offers both the compositor's list and X.
-    const std::string savedWayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
-    const std::string savedX = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("WAYLAND_DISPLAY", sway->waylandDisplay().c_str(), 1);
-    setenv("DISPLAY", sway->xDisplay().c_str(), 1);
-    DesktopAdapters desktop = CreateDesktopAdapters();
-    savedWayland.empty() ? unsetenv("WAYLAND_DISPLAY") : setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
-    savedX.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", savedX.c_str(), 1);
+    DesktopAdapters desktop = [&] {
+        test::ScopedEnvironment wayland("WAYLAND_DISPLAY", sway->waylandDisplay());
+        test::ScopedEnvironment x("DISPLAY", sway->xDisplay());
+        return CreateDesktopAdapters();
+    }();
 
     ASSERT_NE(dynamic_cast<WaylandWindowSystem*>(desktop.windows.get()), nullptr);
     EXPECT_FALSE(desktop.keys->knownAtStart());
