@@ -42,7 +42,7 @@ bool RunRow(int count) {
         std::fprintf(stderr, "%s\n", kwin.failure().c_str());
         return false;
     }
-    nixer::test::SpawnedProcess client({nixer::test::HeadlessKWin::program(NIXER_MANY_TOPLEVELS),
+    nixer::test::ChildProcess client({nixer::test::HeadlessKWin::program(NIXER_MANY_TOPLEVELS),
                                         std::to_string(count), std::to_string(MatchEvery)},
                                        kwin.clientEnvironment(), kwin.runtimeDir() + "/client.log");
 

@@ -23,7 +23,7 @@ namespace nixer {
 namespace {
 
 using namespace std::chrono_literals;
-using test::SpawnedProcess;
+using test::ChildProcess;
 using test::WaitUntil;
 
 constexpr auto ClientLimit = 30s;
@@ -82,7 +82,7 @@ enum class Client { Foot, QtWindow, X11 };
 class GnomeShellTest : public ::testing::Test {
 protected:
     std::unique_ptr<GnomeShellWindowSystem> windows;
-    std::vector<std::unique_ptr<SpawnedProcess>> clients;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
     test::TempDir temp;
 
     void SetUp() override {
@@ -100,7 +100,7 @@ protected:
         windows.reset();
     }
 
-    SpawnedProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
+    ChildProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
         std::vector<std::string> env = Shell->clientEnvironment();
         std::vector<std::string> argv;
         switch (kind) {
@@ -117,7 +117,7 @@ protected:
                 break;
         }
         const std::string log = temp.file("client" + std::to_string(clients.size()) + ".log");
-        clients.push_back(std::make_unique<SpawnedProcess>(argv, env, log));
+        clients.push_back(std::make_unique<ChildProcess>(argv, env, log));
         return *clients.back();
     }
 
@@ -153,13 +153,13 @@ protected:
     }
 
     // The real program in a directory of its own, with a delay of one second.
-    std::unique_ptr<SpawnedProcess> startNixer(const std::string& dir) {
+    std::unique_ptr<ChildProcess> startNixer(const std::string& dir) {
         std::filesystem::create_directory(dir);
         std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
         { std::ofstream(dir + "Nixer.ini", std::ios::binary) << "[Setting]\r\nExitTime=1\r\n"; }
         std::vector<std::string> env = Shell->clientEnvironment();
         env.push_back("QT_QPA_PLATFORM=wayland");
-        return std::make_unique<SpawnedProcess>(std::vector<std::string>{dir + "Nixer"}, env,
+        return std::make_unique<ChildProcess>(std::vector<std::string>{dir + "Nixer"}, env,
                                                 dir + "nixer.log");
     }
 
@@ -192,7 +192,7 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
         // Logged as cut: the first 254 characters.
         {Client::Foot, MatchText + std::string(300, 'y'), true},
     };
-    std::vector<SpawnedProcess*> processes;
+    std::vector<ChildProcess*> processes;
     std::vector<std::string> listedByShell;
     for (const WindowCase& c : cases) {
         processes.push_back(&start(c.kind, c.title));
@@ -255,7 +255,7 @@ TEST_F(GnomeShellTest, WindowsAreListedTopmostFirst) {
 
 TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheChosenAdapter) {
     const std::string title = "Start Page - " + MatchText + " (XWayland)";
-    SpawnedProcess& x11Window = start(Client::X11, title);
+    ChildProcess& x11Window = start(Client::X11, title);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     // The program's own choice, on a session that offers both the shell's list and X. Qt opens
@@ -285,7 +285,7 @@ TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheCh
 TEST_F(GnomeShellTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     const std::string title = "Refusing - " + MatchText;
     const std::string report = temp.file("refused");
-    SpawnedProcess& window = start(Client::QtWindow, title, report);
+    ChildProcess& window = start(Client::QtWindow, title, report);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     for (int sweep = 1; sweep <= 2; ++sweep) {
@@ -306,8 +306,8 @@ TEST_F(GnomeShellTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
 TEST_F(GnomeShellTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
     const std::string gone = "Gone - " + MatchText;
     const std::string stays = "Stays - " + MatchText;
-    SpawnedProcess& goneWindow = start(Client::Foot, gone);
-    SpawnedProcess& staysWindow = start(Client::Foot, stays);
+    ChildProcess& goneWindow = start(Client::Foot, gone);
+    ChildProcess& staysWindow = start(Client::Foot, stays);
     ASSERT_TRUE(waitListed({gone, stays})) << clientLog();
     const std::vector<TopLevelWindow> before = windows->topLevelWindows();
 
@@ -322,7 +322,7 @@ TEST_F(GnomeShellTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
 
 TEST_F(GnomeShellTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
     const std::string title = "Run - " + MatchText;
-    SpawnedProcess& browser = start(Client::Foot, title);
+    ChildProcess& browser = start(Client::Foot, title);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     const std::string dir = temp.file("app/");
@@ -351,7 +351,7 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     // The native window notes every close request it gets, and refuses it.
     const std::string report = temp.file("native-asked");
     start(Client::QtWindow, native, report);
-    SpawnedProcess& x11Window = start(Client::X11, x11);
+    ChildProcess& x11Window = start(Client::X11, x11);
     // Both are mapped, as the shell says, before its list goes out of reach.
     ASSERT_TRUE(waitListed({native, x11})) << clientLog();
     ASSERT_TRUE(Shell->setExtensionEnabled(false)) << Shell->log();
@@ -367,7 +367,7 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     EXPECT_EQ(Occurrences(lost, "GNOME Shell did not list the windows"), 1u) << lost;
 
     // Another program holding the extension's name is not taken for it.
-    SpawnedProcess impostor(
+    ChildProcess impostor(
         {"gjs", "-c",
          "const {Gio, GLib} = imports.gi;"
          "Gio.bus_own_name(Gio.BusType.SESSION, 'org.example.nixer.Windows', 0, null, null, null);"
@@ -402,9 +402,9 @@ class WithoutGnomeShellTest : public ::testing::TestWithParam<BusCase> {};
 TEST_P(WithoutGnomeShellTest, TheAdapterIsNotOpenedAndSaysWhy) {
     test::TempDir temp;
     const std::string address = "unix:path=" + temp.file("bus");
-    std::unique_ptr<SpawnedProcess> daemon;
+    std::unique_ptr<ChildProcess> daemon;
     if (GetParam().busRuns) {
-        daemon = std::make_unique<SpawnedProcess>(
+        daemon = std::make_unique<ChildProcess>(
             std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + address},
             std::vector<std::string>{"PATH=/usr/bin:/bin"}, temp.file("bus.log"));
         ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(temp.file("bus")); }, ClientLimit));

@@ -78,10 +78,10 @@ HeadlessGnomeShell::HeadlessGnomeShell(const std::string& extensionSource, const
 
     const std::vector<std::string> env = sessionEnvironment();
     // The shell asks the system bus for logind, accounts and more; a private stand-in answers.
-    m_systemBus = std::make_unique<SpawnedProcess>(
+    m_systemBus = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + m_systemBusAddress},
         env, m_dir + "/system-bus.log");
-    m_sessionBus = std::make_unique<SpawnedProcess>(
+    m_sessionBus = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + m_sessionBusAddress},
         env, m_dir + "/session-bus.log");
     const bool busesUp = WaitUntil(
@@ -100,7 +100,7 @@ HeadlessGnomeShell::HeadlessGnomeShell(const std::string& extensionSource, const
     }
 
     // It ends with a segmentation fault on SIGTERM; no core file is wanted from that.
-    m_shell = std::make_unique<SpawnedProcess>(
+    m_shell = std::make_unique<ChildProcess>(
         std::vector<std::string>{"prlimit", "--core=0", "gnome-shell", "--headless", "--wayland",
                                  "--virtual-monitor", "1280x800", "--wayland-display", socketName},
         env, m_dir + "/shell.log");
@@ -165,7 +165,7 @@ bool HeadlessGnomeShell::nameHasOwner(const QString& name) const {
 }
 
 bool HeadlessGnomeShell::setEnabledExtensions(const std::string& value) {
-    SpawnedProcess gsettings({"gsettings", "set", "org.gnome.shell", "enabled-extensions", value},
+    ChildProcess gsettings({"gsettings", "set", "org.gnome.shell", "enabled-extensions", value},
                              sessionEnvironment(), m_dir + "/gsettings.log");
     return gsettings.waitForExit(SettingLimit);
 }

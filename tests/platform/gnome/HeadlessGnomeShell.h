@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SpawnedProcess.h"
+#include "ChildProcess.h"
 
 namespace nixer::test {
 
@@ -53,9 +53,9 @@ private:
     std::string m_systemBusAddress;
     std::string m_failure;
     QString m_connectionName;
-    std::unique_ptr<SpawnedProcess> m_systemBus;
-    std::unique_ptr<SpawnedProcess> m_sessionBus;
-    std::unique_ptr<SpawnedProcess> m_shell;
+    std::unique_ptr<ChildProcess> m_systemBus;
+    std::unique_ptr<ChildProcess> m_sessionBus;
+    std::unique_ptr<ChildProcess> m_shell;
 };
 
 }  // namespace nixer::test

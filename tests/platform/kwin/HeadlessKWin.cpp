@@ -143,7 +143,7 @@ HeadlessKWin::HeadlessKWin() {
            "exec tail --pid=\"$1\" -f /dev/null\n";
 
     // KWIN_COMPOSE=Q: KWin paints with QPainter, far lighter on a shared CPU than OpenGL in software.
-    m_kwin = std::make_unique<SpawnedProcess>(
+    m_kwin = std::make_unique<ChildProcess>(
         std::vector<std::string>{
             "dbus-run-session", "--", kwin, "--virtual", "--socket", m_waylandDisplay, "--width", "1280",
             "--height", "800", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", "--xwayland",

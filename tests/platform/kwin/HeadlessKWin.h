@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SpawnedProcess.h"
+#include "ChildProcess.h"
 
 namespace nixer::test {
 
@@ -50,7 +50,7 @@ private:
     std::string m_xAuthority;
     std::string m_busAddress;
     std::string m_failure;
-    std::unique_ptr<SpawnedProcess> m_kwin;
+    std::unique_ptr<ChildProcess> m_kwin;
 };
 
 }  // namespace nixer::test

@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::HeadlessKWin;
-using test::SpawnedProcess;
+using test::ChildProcess;
 using test::WaitUntil;
 
 constexpr auto ClientLimit = 30s;
@@ -66,7 +66,7 @@ protected:
 
     std::unique_ptr<KWinWindowSystem> windows;
     std::vector<std::string> loadedScripts;
-    std::vector<std::unique_ptr<SpawnedProcess>> clients;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
     test::TempDir temp;
 
     void SetUp() override {
@@ -121,17 +121,17 @@ protected:
         EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
     }
 
-    SpawnedProcess& startNative(const std::string& title, const std::string& report = {}) {
+    ChildProcess& startNative(const std::string& title, const std::string& report = {}) {
         std::vector<std::string> argv{HeadlessKWin::program(NIXER_KWIN_TEST_TOPLEVEL), title};
         if (!report.empty()) argv.push_back(report);
         clients.push_back(
-            std::make_unique<SpawnedProcess>(argv, s_kwin->clientEnvironment(), temp.file("clients.log")));
+            std::make_unique<ChildProcess>(argv, s_kwin->clientEnvironment(), temp.file("clients.log")));
         return *clients.back();
     }
 
-    SpawnedProcess& startXTerm(const std::string& title) {
+    ChildProcess& startXTerm(const std::string& title) {
         clients.push_back(
-            std::make_unique<SpawnedProcess>(std::vector<std::string>{"xterm", "-T", title, "-e", "cat"},
+            std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-T", title, "-e", "cat"},
                                              s_kwin->clientEnvironment(), temp.file("clients.log")));
         return *clients.back();
     }
@@ -172,7 +172,7 @@ TEST_F(KWinDesktopTest, MatchingWindowsCloseTopmostFirstAndNearMissesStay) {
         {"", false},
         {"'); callDBus(\"x\"); (' Microsoft Internet Explorer \\", true},
     };
-    std::vector<SpawnedProcess*> processes;
+    std::vector<ChildProcess*> processes;
     for (const WindowCase& c : cases) {
         processes.push_back(&startNative(c.title));
         ASSERT_TRUE(waitListed(c.title)) << c.title << "\n" << clientLog();
@@ -212,8 +212,8 @@ TEST_F(KWinDesktopTest, MatchingWindowsCloseTopmostFirstAndNearMissesStay) {
 TEST_F(KWinDesktopTest, TheChosenAdapterAsksANativeAndAnXWaylandMatchOnceEach) {
     const std::string native = "Native - Microsoft Internet Explorer";
     const std::string xwayland = "Start Page - Microsoft Internet Explorer (XWayland)";
-    SpawnedProcess& nativeWindow = startNative(native);
-    SpawnedProcess& xterm = startXTerm(xwayland);
+    ChildProcess& nativeWindow = startNative(native);
+    ChildProcess& xterm = startXTerm(xwayland);
     ASSERT_TRUE(waitListed(native)) << clientLog();
     ASSERT_TRUE(waitListed(xwayland)) << clientLog();
 
@@ -250,7 +250,7 @@ TEST_F(KWinDesktopTest, TheChosenAdapterAsksANativeAndAnXWaylandMatchOnceEach) {
 TEST_F(KWinDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     const std::string title = "Refusing - Microsoft Internet Explorer";
     const std::string report = temp.file("refused");
-    SpawnedProcess& window = startNative(title, report);
+    ChildProcess& window = startNative(title, report);
     ASSERT_TRUE(waitListed(title)) << clientLog();
 
     for (int sweep = 1; sweep <= 2; ++sweep) {
@@ -272,9 +272,9 @@ TEST_F(KWinDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
 // KWin tells windows of one caption apart by a number, and the log shows the caption it reports.
 TEST_F(KWinDesktopTest, TwoWindowsWithTheSameCaptionAreBothClosed) {
     const std::string title = "Twin - Microsoft Internet Explorer";
-    SpawnedProcess& first = startNative(title);
+    ChildProcess& first = startNative(title);
     ASSERT_TRUE(waitListed(title)) << clientLog();
-    SpawnedProcess& second = startNative(title);
+    ChildProcess& second = startNative(title);
     ASSERT_TRUE(WaitUntil([&] { return titles().size() == 2; }, ClientLimit)) << clientLog();
 
     test::RecordingSweepView view;
@@ -291,8 +291,8 @@ TEST_F(KWinDesktopTest, TwoWindowsWithTheSameCaptionAreBothClosed) {
 TEST_F(KWinDesktopTest, AWindowGoneBetweenListAndCloseIsNoError) {
     const std::string gone = "Gone - Microsoft Internet Explorer";
     const std::string stays = "Stays - Microsoft Internet Explorer";
-    SpawnedProcess& goneWindow = startNative(gone);
-    SpawnedProcess& staysWindow = startNative(stays);
+    ChildProcess& goneWindow = startNative(gone);
+    ChildProcess& staysWindow = startNative(stays);
     ASSERT_TRUE(waitListed(gone) && waitListed(stays)) << clientLog();
     const std::vector<TopLevelWindow> before = windows->topLevelWindows();
     ASSERT_EQ(before.size(), 2u);
@@ -313,7 +313,7 @@ TEST_F(KWinDesktopTest, AScriptLeftByAKilledNixerIsUnloadedByTheNextOne) {
     windows->topLevelWindows();
     EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
 
-    SpawnedProcess child(
+    ChildProcess child(
         {HeadlessKWin::program(NIXER_KWIN_SWEEP_CHILD), s_kwin->busAddress(), s_kwin->runtimeDir()},
         s_kwin->clientEnvironment(), temp.file("child.log"));
     std::string name;
@@ -340,7 +340,7 @@ TEST_F(KWinDesktopTest, AScriptLeftByAKilledNixerIsUnloadedByTheNextOne) {
 // the run's token is refused, and its windows never reach the sweep.
 TEST_F(KWinDesktopTest, AnotherBusClientCannotReportWindows) {
     const std::string real = "Real - Microsoft Internet Explorer";
-    SpawnedProcess& window = startNative(real);
+    ChildProcess& window = startNative(real);
     ASSERT_TRUE(waitListed(real)) << clientLog();
 
     std::string forgeryAnswer;
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The real program on Plasma: it sweeps, ends by itself after its delay and saves its settings.
 TEST_F(KWinDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
     const std::string title = "Run - Microsoft Internet Explorer";
-    SpawnedProcess& browser = startNative(title);
+    ChildProcess& browser = startNative(title);
     ASSERT_TRUE(waitListed(title)) << clientLog();
 
     const std::string dir = temp.file("app/");
@@ -449,7 +449,7 @@ TEST_F(KWinDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
     { std::ofstream(dir + "Nixer.ini", std::ios::binary) << "[Setting]\r\nExitTime=1\r\n"; }
     std::vector<std::string> env = s_kwin->clientEnvironment();
     env.push_back("QT_QPA_PLATFORM=wayland");
-    SpawnedProcess nixer({dir + "Nixer"}, env, temp.file("nixer.log"));
+    ChildProcess nixer({dir + "Nixer"}, env, temp.file("nixer.log"));
 
     EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window was not closed\n"
                                                   << ReadIfThere(temp.file("nixer.log"));
