@@ -43,7 +43,7 @@ bool RunRow(int count) {
         return false;
     }
     std::vector<std::string> env = sway.clientEnvironment();
-    nixer::test::SpawnedProcess client(
+    nixer::test::ChildProcess client(
         {NIXER_MANY_TOPLEVELS, std::to_string(count), std::to_string(MatchEvery)}, env,
         sway.runtimeDir() + "/client.log");
 

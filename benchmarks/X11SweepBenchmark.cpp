@@ -1,6 +1,7 @@
 // Times one listing sweep of the X11 adapter (every top-level window with its title, matched
 // against the browser's title text, nothing closed) next to `xdotool search --name` over the
-// same windows, and counts the X round trips a sweep takes.
+// same windows, and counts the X round trips a sweep takes. A floor row times what the X server
+// itself needs for any such listing: the root's children and one pipelined GetProperty each.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "Wait.h"
 #include "WindowManager.h"
 #include "X11Connection.h"
+#include "X11Reply.h"
 #include "X11WindowSystem.h"
 #include "XProbe.h"
 #include "XServer.h"
@@ -32,6 +34,27 @@ double Median(std::vector<double> values) {
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The root's children and one GetProperty (_NET_WM_NAME) each, all sent before any reply is
+// taken and taken in order: two round trips and nothing else. Gives the number of children.
+std::size_t FloorListing(const nixer::X11Connection& connection) {
+    xcb_connection_t* c = connection.get();
+    const nixer::X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, connection.root()), nullptr));
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const auto count = static_cast<std::size_t>(xcb_query_tree_children_length(tree.get()));
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        cookies.push_back(xcb_get_property(c, 0, children[i], connection.atom(nixer::X11Atom::NetWmName),
+                                           connection.atom(nixer::X11Atom::Utf8String), 0, 256));
+    }
+    for (const xcb_get_property_cookie_t cookie : cookies) {
+        const nixer::X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    }
+    return count;
 }
 
 struct Row {
@@ -58,7 +81,7 @@ bool RunRow(const Row& row) {
     }
 
     std::string whyNot;
-    auto connection = nixer::X11Connection::Open(server.display(), whyNot);
+    auto connection = nixer::X11Connection::open(server.display(), whyNot);
     if (!connection) {
         std::fprintf(stderr, "%s\n", whyNot.c_str());
         return false;
@@ -69,6 +92,8 @@ bool RunRow(const Row& row) {
     std::size_t matched = 0;
     std::size_t listed = 0;
     std::uint64_t roundTrips = 0;
+    std::vector<double> floorTimes;
+    std::size_t floorListed = 0;
     for (int i = 0; i <= Repeats; ++i) {
         const std::uint64_t before = connection->roundTrips();
         const auto start = Clock::now();
@@ -78,8 +103,13 @@ bool RunRow(const Row& row) {
             if (nixer::CutTitle(w.title).find(nixer::ConstDef::WindowMatchText) != std::string::npos) ++found;
         }
         const auto elapsed = Clock::now() - start;
+        // Right after the sweep, so both meet the same load on a busy machine.
+        const auto floorStart = Clock::now();
+        floorListed = FloorListing(*connection);
+        const auto floorElapsed = Clock::now() - floorStart;
         if (i == 0) continue;  // the first pass warms caches on both sides
         sweepTimes.push_back(Milliseconds(elapsed));
+        floorTimes.push_back(Milliseconds(floorElapsed));
         matched = found;
         listed = all.size();
         roundTrips = connection->roundTrips() - before;
@@ -100,9 +130,12 @@ bool RunRow(const Row& row) {
 
     const double sweep = Median(sweepTimes);
     const double search = Median(xdotoolTimes);
-    std::printf("| %6d | %-7s | %6zu | %5zu / %-5zu | %10.2f | %10.2f | %6.1fx | %11llu |\n", row.windows,
-                row.windowManager ? "openbox" : "none", listed, matched, xdotoolMatched, sweep, search,
-                search / sweep, static_cast<unsigned long long>(roundTrips));
+    const char* wmName = row.windowManager ? "openbox" : "none";
+    std::printf("| %7d | %-7s | nixer | %6zu | %9zu / %-7zu | %9.2f | %12.2f | %6.1fx | %11llu |\n",
+                row.windows, wmName, listed, matched, xdotoolMatched, sweep, search, search / sweep,
+                static_cast<unsigned long long>(roundTrips));
+    std::printf("| %7d | %-7s | floor | %6zu | %19s | %9.2f | %12s | %7s | %11d |\n", row.windows, wmName,
+                floorListed, "", Median(floorTimes), "", "", 2);
     std::fflush(stdout);
     return true;
 }
@@ -112,12 +145,13 @@ bool RunRow(const Row& row) {
 int main() {
     std::printf("Listing sweep (nothing closed), median of %d runs; every %dth window matches.\n", Repeats,
                 MatchEvery);
+    std::printf("Floor: the root's children and one pipelined GetProperty each, nothing else.\n");
     std::printf(
-        "| windows | WM      | listed | match nixer/xdotool | nixer (ms) | xdotool (ms) | speedup | round "
-        "trips |\n");
+        "| windows | WM      | what  | listed | match nixer/xdotool | time (ms) | xdotool (ms) | speedup | "
+        "round trips |\n");
     std::printf(
-        "|--------:|---------|-------:|--------------------:|-----------:|-------------:|--------:|----------"
-        "--:|\n");
+        "|--------:|---------|-------|-------:|--------------------:|----------:|-------------:|--------:|---"
+        "---------:|\n");
     bool ok = true;
     for (const Row& row : {Row{100, true}, Row{1000, true}, Row{5000, false}}) ok = RunRow(row) && ok;
     return ok ? 0 : 1;

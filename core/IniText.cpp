@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "IntConv.h"
+#include "Utf8Text.h"
 
 namespace nixer {
 
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-constexpr std::size_t ValueLengthLimit = 1023;
+constexpr std::size_t ValueCharacterLimit = 1023;
 constexpr std::string_view NewFileLineBreak = "\r\n";
 
 enum class LineKind { Other, Blank, Comment, Section, Key };
@@ -133,7 +134,7 @@ std::string IniReadValue(std::string_view fileText, std::string_view section, st
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, ValueLengthLimit));
+    return std::string(Utf8Prefix(value, ValueCharacterLimit));
 }
 
 std::string IniWriteValue(std::string_view fileText, std::string_view section, std::string_view key,

@@ -10,8 +10,9 @@ namespace nixer {
 // The INI text rules Nixer.ini has always been read and written by.
 
 // The value text of `key` in `section` (names matched without regard to ASCII case): blanks
-// around it and one pair of enclosing matching quotes dropped, cut to 1023 characters.
-// Empty when the section or key is missing.
+// around it and one pair of enclosing matching quotes dropped, cut to its first 1023
+// characters (UTF-8: a valid sequence is one character, so is a byte that starts none; the cut
+// never splits a valid sequence). Empty when the section or key is missing.
 std::string IniReadValue(std::string_view fileText, std::string_view section, std::string_view key);
 
 // `fileText` with `key` in `section` set to `value`: an existing key is replaced where it

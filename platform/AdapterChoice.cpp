@@ -9,8 +9,17 @@ AdapterChoice ChooseAdapters(const SessionOffer& offer) {
         choice.windows = WindowAdapter::Wayland;
         return choice;
     }
+    if (offer.waylandDisplay && offer.kwinScripting) {
+        choice.windows = WindowAdapter::KWin;
+        return choice;
+    }
+    if (offer.waylandDisplay && offer.gnomeShell && offer.gnomeExtension) {
+        choice.windows = WindowAdapter::GnomeShell;
+        return choice;
+    }
     choice.windows = offer.x11Display ? WindowAdapter::X11 : WindowAdapter::None;
     choice.nativeWaylandUnreachable = offer.waylandDisplay;
+    choice.enableGnomeExtension = offer.waylandDisplay && offer.gnomeShell;
     return choice;
 }
 

@@ -14,6 +14,12 @@
 #ifdef NIXER_WITH_WAYLAND
 #include "WaylandWindowSystem.h"
 #endif
+#ifdef NIXER_WITH_KWIN
+#include "KWinWindowSystem.h"
+#endif
+#ifdef NIXER_WITH_GNOME
+#include "GnomeShellWindowSystem.h"
+#endif
 
 namespace nixer {
 
@@ -30,6 +36,7 @@ DesktopAdapters CreateDesktopAdapters() {
     SessionOffer offer;
     std::string waylandWhy = "Nixer was built without Wayland support";
     std::string x11Why = "Nixer was built without X11 support";
+    std::string gnomeWhy;
 
 #ifdef NIXER_WITH_WAYLAND
     std::unique_ptr<WaylandWindowSystem> wayland;
@@ -47,10 +54,33 @@ DesktopAdapters CreateDesktopAdapters() {
     offer.waylandDisplay = EnvironmentNames("WAYLAND_DISPLAY");
 #endif
 
+#ifdef NIXER_WITH_KWIN
+    // KWin lists its windows to no ordinary client, but a script it is handed reaches every one.
+    std::unique_ptr<KWinWindowSystem> kwin;
+    if (offer.waylandDisplay && !offer.foreignToplevel) {
+        KWinWindowSystem::Probe probe;
+        kwin = KWinWindowSystem::open({}, probe);
+        offer.kwinScripting = probe.kwinReached;
+        if (!kwin) waylandWhy += "; " + probe.whyNot;
+    }
+#endif
+
+#ifdef NIXER_WITH_GNOME
+    std::unique_ptr<GnomeShellWindowSystem> gnome;
+    // Mutter offers no window list to clients; GNOME Shell lists them through Nixer's extension.
+    if (offer.waylandDisplay && !offer.foreignToplevel && !offer.kwinScripting) {
+        GnomeShellWindowSystem::Probe probe;
+        gnome = GnomeShellWindowSystem::open(QDBusConnection::sessionBus(), probe);
+        offer.gnomeShell = probe.shellRunning;
+        offer.gnomeExtension = probe.extensionActive;
+        gnomeWhy = probe.whyNot;
+    }
+#endif
+
     std::optional<X11Desktop> x11;
 #ifdef NIXER_WITH_X11
-    // The compositor's list already holds the XWayland windows; X is asked only without it.
-    if (!offer.foreignToplevel) {
+    // The desktop's own list already holds the XWayland windows; X is asked only without one.
+    if (!offer.foreignToplevel && !offer.kwinScripting && !offer.gnomeExtension) {
         x11 = OpenX11Desktop(x11Why);
         offer.x11Display = x11.has_value();
     }
@@ -59,7 +89,7 @@ DesktopAdapters CreateDesktopAdapters() {
     const AdapterChoice choice = ChooseAdapters(offer);
     if (choice.nativeWaylandUnreachable) {
         std::fprintf(stderr, "nixer: native Wayland windows cannot be reached on this desktop: %s\n",
-                     waylandWhy.c_str());
+                     choice.enableGnomeExtension ? gnomeWhy.c_str() : waylandWhy.c_str());
     }
 
     DesktopAdapters adapters;
@@ -67,6 +97,16 @@ DesktopAdapters CreateDesktopAdapters() {
 #ifdef NIXER_WITH_WAYLAND
         case WindowAdapter::Wayland:
             adapters.windows = std::move(wayland);
+            break;
+#endif
+#ifdef NIXER_WITH_KWIN
+        case WindowAdapter::KWin:
+            adapters.windows = std::move(kwin);
+            break;
+#endif
+#ifdef NIXER_WITH_GNOME
+        case WindowAdapter::GnomeShell:
+            adapters.windows = std::move(gnome);
             break;
 #endif
 #ifdef NIXER_WITH_X11

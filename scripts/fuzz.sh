@@ -6,8 +6,13 @@
 # build-fuzz/corpus/ (copy what is worth keeping into tests/fuzz/corpus/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-20}" in
+    *[!0-9]* | "") echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
+esac
+[ $# -le 1 ] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
 seconds="${1:-20}"
-scripts/setup.sh
+# scripts/test.sh has installed everything already.
+[ -n "${NIXER_SETUP_DONE:-}" ] || scripts/setup.sh test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 mkdir -p build-fuzz/artifacts

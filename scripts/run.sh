@@ -2,14 +2,15 @@
 # Installs what is missing, builds Nixer and starts it. Without a display, Nixer runs on a
 # private virtual display and a screenshot of it is saved.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "usage: $0  (Nixer takes no arguments)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 cmake --preset default
 cmake --build --preset default -j"$(nproc)" --target nixer
 exe="$PWD/build/app/Nixer"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec "$exe" "$@"
+    exec "$exe"
 fi
 
 echo "No display found: starting Nixer on a private virtual display."
@@ -32,9 +33,10 @@ pids+=($!)
 for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
 rm -f "$ready"
 
-"$exe" "$@" &
+"$exe" &
 nixer=$!
-timeout 15 xdotool search --sync --onlyvisible --name '^Nixer Version 1\.20$' >/dev/null 2>&1 || echo "Nixer's window did not appear within 15 seconds" >&2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+timeout 15 xdotool search --sync --onlyvisible --name "^Nixer Version ${version//./\\.}\$" >/dev/null 2>&1 || echo "Nixer's window did not appear within 15 seconds" >&2
 sleep 0.5  # let the first paint land before the picture is taken
 import -window root "$shot" && echo "Screenshot of Nixer on display $DISPLAY: $shot"
 echo "Nixer exits by itself after its delay (see Nixer.ini beside $exe); Ctrl+C stops it now."

@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Nixer needs, when it is missing (Debian).
+# Installs, when missing, the Debian packages Nixer needs.
+#   scripts/setup.sh run     building Nixer and running it (on a private display when there is none)
+#   scripts/setup.sh test    that, and everything the tests, sanitizers and fuzzers add
 set -euo pipefail
 
-packages=(
-    cmake g++ clang libclang-rt-14-dev pkg-config
-    qt6-base-dev libgl-dev
-    libxcb1-dev libx11-dev libx11-xcb-dev
-    libgtest-dev
+usage() { echo "usage: $0 run|test" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+
+run_packages=(
+    cmake g++ pkg-config
+    qt6-base-dev libgl-dev qt6-wayland
+    libxcb1-dev libx11-dev libx11-xcb-dev libwayland-dev
     fonts-ipafont-gothic
-    xvfb openbox xterm xdotool x11-utils x11-apps imagemagick
-    desktop-file-utils librsvg2-bin
-    libwayland-dev qt6-wayland
-    sway xwayland foot
-    # Windows: cross compilers and Wine for the tests (never wine32 or any i386 package).
-    wine64 wine g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
+    # A private display when there is none, and its screenshot.
+    xvfb openbox xdotool imagemagick
 )
+test_packages=(
+    libgtest-dev
+    # Sanitizers and fuzzers.
+    clang libclang-rt-dev
+    # Real X clients and tools the X11 tests drive.
+    xterm x11-utils x11-apps
+    desktop-file-utils
+    # A headless wlroots compositor with XWayland and a terminal for the Wayland tests.
+    sway xwayland foot
+    # A headless KWin and its session bus for the Plasma tests.
+    kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
+    # A headless GNOME Shell with its settings store, and gjs for the extension's module form.
+    gnome-shell mutter gjs libglib2.0-bin dconf-gsettings-backend dconf-service
+    # The Windows builds (mingw-w64, GoogleTest's sources) and Wine for their tests; never wine32
+    # or any other i386 package.
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine
+)
+
+case "$1" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) usage ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

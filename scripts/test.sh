@@ -6,7 +6,17 @@
 #   scripts/test.sh --windows  the Windows builds and their tests under Wine only
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+quick=false
+windows_only=false
+case "${1:-}" in
+    "") ;;
+    --quick) quick=true ;;
+    --windows) windows_only=true ;;
+    *) echo "usage: $0 [--quick|--windows]" >&2; exit 2 ;;
+esac
+[ $# -le 1 ] || { echo "usage: $0 [--quick|--windows]" >&2; exit 2; }
+scripts/setup.sh test
 
 run_suite() {
     cmake --preset "$1"
@@ -24,14 +34,14 @@ run_windows() {
     cmake --preset windows-x86
     cmake --build --preset windows-x86 -j"$(nproc)"
 }
-if [ "${1:-}" = "--windows" ]; then
+if $windows_only; then
     run_windows
     exit 0
 fi
 # -------------------------------------------------------------------------------------------
 
 run_suite default
-[ "${1:-}" = "--quick" ] && exit 0
+$quick && exit 0
 run_suite sanitize
-scripts/fuzz.sh 20
+NIXER_SETUP_DONE=1 scripts/fuzz.sh 20
 run_windows

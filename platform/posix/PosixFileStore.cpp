@@ -73,7 +73,8 @@ std::optional<std::string> FinalTarget(std::string path) {
     return std::nullopt;
 }
 
-// The process's umask without changing it, even briefly, from the kernel's status file.
+// The process's umask, read from the kernel's status file so that it is not changed; only
+// where that file says nothing is it set and put back at once.
 mode_t CurrentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -98,16 +99,16 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Temporary files of writes that were killed before their rename. Each live write holds a
-// lock on its temporary file, so one that can be locked has no writer left.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix, const std::string& own) {
+// Temporary files of writes that were killed before their rename. Called only while holding
+// the directory's lock, under which every live write has already locked its temporary file, so
+// one that can be locked has no writer left.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
         if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
         const std::string path = directory + std::string(name);
-        if (path == own) continue;
         FdCloser fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (fd.get() < 0) continue;
         struct stat opened {
@@ -122,11 +123,11 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& pre
     ::closedir(dir);
 }
 
-void SyncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool LockExclusively(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 }  // namespace
@@ -184,6 +185,14 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
     const std::string directory = DirectoryOf(target);
     // A dot name with the file's own name in it, so a stray one is easy to recognise.
     const std::string prefix = "." + NameOf(target).substr(0, 200) + ".";
+    // Writers in one directory take turns to clear away stray temporary files and to make and
+    // lock their own, so no clean-up ever sees a live writer's file before it is locked. The
+    // lock is on the directory itself, so there is no lock file to leave behind. Where the
+    // directory cannot be locked, nothing is cleared away.
+    FdCloser directoryFd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool directoryLocked = directoryFd.get() >= 0 && LockExclusively(directoryFd.get());
+    if (directoryLocked) RemoveStaleTemporaries(directory, prefix);
+
     std::string pattern = directory + prefix + "XXXXXX";
     std::vector<char> temporaryName(pattern.begin(), pattern.end());
     temporaryName.push_back('\0');
@@ -196,7 +205,8 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
     };
     // Held until the rename, telling other writers this temporary file is in use.
     if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) return fail();
-    RemoveStaleTemporaries(directory, prefix, temporaryName.data());
+    // The rest of the write needs no turn: other writers now leave this file alone.
+    if (directoryLocked) ::flock(directoryFd.get(), LOCK_UN);
 
     if (!WriteAll(temporary.get(), content)) return fail();
     if (exists) {
@@ -218,7 +228,7 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
     temporary.close();
     // The new content is in place once renamed; flushing the directory entry is best effort, as
     // reporting failure now would wrongly claim the old content was kept.
-    SyncDirectory(directory);
+    if (directoryFd.get() >= 0) ::fsync(directoryFd.get());
     return true;
 }
 

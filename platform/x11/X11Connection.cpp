@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(X11Atom::Count)>
 
 }  // namespace
 
-std::shared_ptr<X11Connection> X11Connection::Open(const std::string& displayName, std::string& whyNot) {
+std::shared_ptr<X11Connection> X11Connection::open(const std::string& displayName, std::string& whyNot) {
     if (displayName.empty()) {
         whyNot = "DISPLAY is not set";
         return nullptr;

@@ -28,7 +28,7 @@ enum class X11Atom {
 class X11Connection {
 public:
     // nullptr, with the reason in `whyNot`, when the display cannot be reached.
-    static std::shared_ptr<X11Connection> Open(const std::string& displayName, std::string& whyNot);
+    static std::shared_ptr<X11Connection> open(const std::string& displayName, std::string& whyNot);
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;

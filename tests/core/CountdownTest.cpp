@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Countdown.h"
+#include "Int32.h"
 
 namespace nixer {
 namespace {
@@ -49,18 +50,16 @@ TEST_P(CountdownRule, ArmsOnlyForAPositiveDelayWithNoModifierHeld) {
     EXPECT_EQ(plan.intervalMs, c.intervalMs);
 }
 
-constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
-
 INSTANTIATE_TEST_SUITE_P(
     Delays, CountdownRule,
     ::testing::Values(CountdownCase{5, false, false, true, 5000}, CountdownCase{1, false, false, true, 1000},
                       CountdownCase{60, false, false, true, 60000},
                       CountdownCase{2147483, false, false, true, 2147483000},
                       // Past 32-bit milliseconds: the longest interval, not a wrapped one.
-                      CountdownCase{2147484, false, false, true, Max},
-                      CountdownCase{Max, false, false, true, Max}, CountdownCase{0, false, false, false, 0},
-                      CountdownCase{-3, false, false, false, 0}, CountdownCase{Min, false, false, false, 0},
+                      CountdownCase{2147484, false, false, true, test::Int32Max},
+                      CountdownCase{test::Int32Max, false, false, true, test::Int32Max},
+                      CountdownCase{0, false, false, false, 0}, CountdownCase{-3, false, false, false, 0},
+                      CountdownCase{test::Int32Min, false, false, false, 0},
                       // Either key held leaves the timer as designed: off, 5000.
                       CountdownCase{5, true, false, false, 5000}, CountdownCase{5, false, true, false, 5000},
                       CountdownCase{30, true, true, false, 5000},

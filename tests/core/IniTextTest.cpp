@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IniText.h"
+#include "Int32.h"
 
 namespace nixer {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::int32_t Default = 5;
-constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(NIXER_FIXTURES) + name, std::ios::binary);
@@ -80,11 +80,11 @@ const std::vector<StoredCase> StoredCases = {
     {"2147483647", 2147483647},
     {"-2147483647", -2147483647},
     {"2147483648", Default},
-    {"-2147483648", Int32Min},
+    {"-2147483648", test::Int32Min},
     {"-2147483649", Default},
     {"$FFFFFFFF", -1},
     {"0xFFFFFFFF", -1},
-    {"$80000000", Int32Min},
+    {"$80000000", test::Int32Min},
     {"$100000000", Default},
     {"0x100000000", Default},
     {"   7   ", 7},
@@ -214,10 +214,43 @@ INSTANTIATE_TEST_SUITE_P(Table, FixtureReadTest, testing::ValuesIn(FixtureCases)
 
 // --- Long values and lines -----------------------------------------------------------------
 
-TEST(IniReadValueTest, CutsValueTextTo1023Characters) {
-    const std::string longValue(5000, 'a');
-    EXPECT_EQ(IniReadValue("[Setting]\r\nExitTime=" + longValue + "\r\n", "Setting", "ExitTime"),
-              std::string(1023, 'a'));
+struct CutCase {
+    const char* name;
+    std::string stored;
+    std::string expected;
+};
+
+std::string Repeated(std::string_view text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// A character is one valid UTF-8 sequence, or one byte that starts none.
+TEST(IniReadValueTest, CutsValueTextTo1023CharactersNeverInsideOne) {
+    const std::string a1022(1022, 'a');
+    const std::vector<CutCase> rows = {
+        {"ASCII", std::string(5000, 'a'), std::string(1023, 'a')},
+        {"exactly 1023", std::string(1023, 'a'), std::string(1023, 'a')},
+        {"2-byte character last", a1022 + "\u00E9zz", a1022 + "\u00E9"},
+        {"3-byte character last", a1022 + "\u20ACz", a1022 + "\u20AC"},
+        {"4-byte character last", a1022 + "\U0001F600z", a1022 + "\U0001F600"},
+        {"2-byte character just beyond", a1022 + "b\u00E9", a1022 + "b"},
+        {"3-byte characters only", Repeated("\u3042", 1100), Repeated("\u3042", 1023)},
+        {"4-byte characters only", Repeated("\U0001F600", 1100), Repeated("\U0001F600", 1023)},
+        {"stray byte last", a1022 + "\xFFz", a1022 + "\xFF"},
+        {"stray bytes only", std::string(1100, '\x80'), std::string(1023, '\x80')},
+        // Cut short by the next character, the lead byte stands alone and counts as one.
+        {"broken sequence at the cut", a1022 + "\xE2\x82z", a1022 + "\xE2"},
+        {"overlong form counts byte by byte", a1022 + "\xC0\xAF", a1022 + "\xC0"},
+    };
+    for (const CutCase& row : rows) {
+        const std::string value =
+            IniReadValue("[Setting]\r\nExitTime=" + row.stored + "\r\n", "Setting", "ExitTime");
+        // Compared whole, reported by size: the texts are too long to print.
+        EXPECT_TRUE(value == row.expected)
+            << row.name << ": " << value.size() << " bytes, expected " << row.expected.size();
+    }
 }
 
 struct LongValueCase {

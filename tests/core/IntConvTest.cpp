@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Int32.h"
 #include "IntConv.h"
 
 namespace nixer {
@@ -36,8 +37,8 @@ const std::vector<TextCase> TextCases = {
     {"2147483647", 2147483647},
     {"+2147483647", 2147483647},
     {"-2147483647", -2147483647},
-    {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-    {"-00000000002147483648", std::numeric_limits<std::int32_t>::min()},
+    {"-2147483648", test::Int32Min},
+    {"-00000000002147483648", test::Int32Min},
     {"2147483648", std::nullopt},
     {"+2147483648", std::nullopt},
     {"-2147483649", std::nullopt},
@@ -88,7 +89,7 @@ const std::vector<TextCase> TextCases = {
     {"$7FFFFFFF", 2147483647},
     {"$FFFFFFFF", -1},
     {"$ffffffff", -1},
-    {"$80000000", std::numeric_limits<std::int32_t>::min()},
+    {"$80000000", test::Int32Min},
     {"$80000001", -2147483647},
     {"$000FFFFFFFF", -1},
     {"$100000000", std::nullopt},
@@ -133,9 +134,9 @@ const std::vector<IntCase> IntCases = {
     {-10, "-10"},
     {171, "171"},
     {1000000, "1000000"},
-    {std::numeric_limits<std::int32_t>::max(), "2147483647"},
-    {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
-    {std::numeric_limits<std::int32_t>::min() + 1, "-2147483647"},
+    {test::Int32Max, "2147483647"},
+    {test::Int32Min, "-2147483648"},
+    {test::Int32Min + 1, "-2147483647"},
 };
 
 class IntToTextTest : public testing::TestWithParam<IntCase> {};

@@ -6,8 +6,8 @@
 
 #include "AboutDialog.h"
 #include "BuildTexts.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
+#include "ConstDef.h"
+#include "FakeServices.h"
 #include "NixerWindow.h"
 #include "RecordingNixerView.h"
 #include "SettingsFile.h"
@@ -21,15 +21,10 @@ using test::RecordingNixerView;
 using test::RecordingOpener;
 using test::RecordingWindowSystem;
 
-const std::string IniPath = "/opt/nixer/Nixer.ini";
+using test::IniPath;
 
-class NixerWindowTest : public ::testing::Test {
+class NixerWindowTest : public ::testing::Test, protected test::FakeServices {
 protected:
-    RecordingWindowSystem windows;
-    FixedKeyState keys;
-    FakeFileStore files;
-    RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, IniPath};
     RecordingNixerView view;
     std::int32_t exitTime = 0;
     std::int32_t closedCount = 0;
@@ -49,7 +44,7 @@ public:
 TEST_F(NixerWindowTest, CreationAppliesEachStoredValueBeforeReadingTheNext) {
     files.files[IniPath] = "[Setting]\r\nExitTime=9\r\nLeft=-50\r\nHeight=x\r\nTop=12\r\n";
     window.FormCreate();
-    EXPECT_EQ(view.caption, "Nixer Version 1.20");
+    EXPECT_EQ(view.caption, ConstDef::MainCaption);
     EXPECT_EQ(exitTime, 9);
     EXPECT_EQ(view.bounds, (WindowBounds{-50, 12, 359, 188}));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"bounds", "bounds", "bounds", "bounds", "timer on"}));
@@ -158,7 +153,7 @@ TEST(AboutDialogTest, EveryShowingFocusesOkAndStopsTheMainCountdown) {
     RecordingOpener opener;
     AboutDialog about(view, &mainWindow, opener);
     about.FormCreate();
-    EXPECT_EQ(view.version, "Version 1.20");
+    EXPECT_EQ(view.version, ConstDef::AboutVersionCaption);
     mainWindow.timerEnabled = true;
     for (int showing = 1; showing <= 2; ++showing) {
         about.FormShow();

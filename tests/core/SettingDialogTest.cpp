@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeFileStore.h"
+#include "Int32.h"
 #include "IntConv.h"
 #include "InvalidIntegerError.h"
 #include "SettingDialog.h"
@@ -15,9 +16,7 @@
 namespace nixer {
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-const std::string kPath = "/settings/Nixer.ini";
+const std::string SettingsPath = "/settings/Nixer.ini";
 
 // The dialog's three values as plain data, as the form holds them between showings.
 class FakeSettingView final : public SettingView {
@@ -48,14 +47,14 @@ class SettingDialogTest : public ::testing::Test {
 protected:
     // Whether the file holds the ExitTime line as the settings file writes it.
     bool FileHoldsExitTime(std::int32_t value) {
-        auto content = store.read(kPath);
+        auto content = store.read(SettingsPath);
         return content && content->find("ExitTime=" + IntToText(value) + "\r\n") != std::string::npos;
     }
 
     FakeSettingView view;
     test::FakeFileStore store;
     std::int32_t exitTime = 5;
-    SettingDialog dialog{view, exitTime, store, kPath};
+    SettingDialog dialog{view, exitTime, store, SettingsPath};
 };
 
 // ---- Showing ----
@@ -95,31 +94,31 @@ TEST_P(SettingDialogShowTest, ShowsTheDelayAndItsOnOffState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingDialogShowTest,
-    ::testing::Values(ShowCase{5, false, "0", true, 2},      // the default at the first showing
-                      ShowCase{0, false, "0", false, 1},     // off, nothing changes state
-                      ShowCase{0, true, "abc", false, 2},    // letters left behind are replaced first
-                      ShowCase{5, true, "abc", true, 1},     // same, with the box already boxChecked
-                      ShowCase{7, true, "", true, 1},        // empty text left behind
-                      ShowCase{0, true, "0", false, 2},      // confirmed 0 on an earlier visit
-                      ShowCase{-5, false, "0", true, 2},     // negative counts as on
-                      ShowCase{120, false, "60", true, 2},   // beyond the arrows' range
-                      ShowCase{1, false, "0", true, 2},      // the smallest delay
-                      ShowCase{kMax, false, "0", true, 2},   // largest value
-                      ShowCase{kMin, false, "0", true, 2},   // its decimal text converts back
-                      ShowCase{kMin, true, "x", true, 1}));  // and again with the box boxChecked
+    ::testing::Values(ShowCase{5, false, "0", true, 2},     // the default at the first showing
+                      ShowCase{0, false, "0", false, 1},    // off, nothing changes state
+                      ShowCase{0, true, "abc", false, 2},   // letters left behind are replaced first
+                      ShowCase{5, true, "abc", true, 1},    // same, with the box already boxChecked
+                      ShowCase{7, true, "", true, 1},       // empty text left behind
+                      ShowCase{0, true, "0", false, 2},     // confirmed 0 on an earlier visit
+                      ShowCase{-5, false, "0", true, 2},    // negative counts as on
+                      ShowCase{120, false, "60", true, 2},  // beyond the arrows' range
+                      ShowCase{1, false, "0", true, 2},     // the smallest delay
+                      ShowCase{test::Int32Max, false, "0", true, 2},   // largest value
+                      ShowCase{test::Int32Min, false, "0", true, 2},   // its decimal text converts back
+                      ShowCase{test::Int32Min, true, "x", true, 1}));  // and again with the box boxChecked
 
 TEST_F(SettingDialogTest, ARefreshRunTwiceEndsAsARefreshRunOnce) {
-    for (std::int32_t value : {0, 1, 5, -5, 120, kMin, kMax}) {
+    for (std::int32_t value : {0, 1, 5, -5, 120, test::Int32Min, test::Int32Max}) {
         SCOPED_TRACE(value);
         FakeSettingView once;
         std::int32_t shared = value;
-        SettingDialog single(once, shared, store, kPath);
+        SettingDialog single(once, shared, store, SettingsPath);
         once.text = IntToText(value);
         once.boxChecked = value != 0;
         single.AutoCloseCheckBoxClick();
 
         FakeSettingView twice;
-        SettingDialog doubled(twice, shared, store, kPath);
+        SettingDialog doubled(twice, shared, store, SettingsPath);
         twice.text = IntToText(value);
         twice.boxChecked = value != 0;
         doubled.AutoCloseCheckBoxClick();
@@ -258,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OkCase{true, "7", 7}, OkCase{true, "0", 0},  // no 0-to-1 correction here
                       OkCase{true, "-5", -5}, OkCase{true, "120", 120}, OkCase{true, " 8", 8},
                       OkCase{true, "+8", 8}, OkCase{true, "008", 8}, OkCase{true, "$1E", 30},
-                      OkCase{true, "$FFFFFFFF", -1}, OkCase{true, "2147483647", kMax},
-                      OkCase{true, "-2147483648", kMin}, OkCase{true, "8 ", std::nullopt},
+                      OkCase{true, "$FFFFFFFF", -1}, OkCase{true, "2147483647", test::Int32Max},
+                      OkCase{true, "-2147483648", test::Int32Min}, OkCase{true, "8 ", std::nullopt},
                       OkCase{true, "0x1E", std::nullopt}, OkCase{true, "abc", std::nullopt},
                       OkCase{true, "", std::nullopt}, OkCase{true, "2147483648", std::nullopt},
                       OkCase{true, "$100000000", std::nullopt}, OkCase{true, "-$1E", std::nullopt},
@@ -276,11 +275,11 @@ TEST_F(SettingDialogTest, ARefusedWriteKeepsTheNewValueAndTheDialogOpenUntilRetr
         dialog.OkButtonClick();
         FAIL() << "no write error";
     } catch (const SettingsWriteError& error) {
-        EXPECT_NE(std::string(error.what()).find(kPath), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(SettingsPath), std::string::npos) << error.what();
     }
     EXPECT_EQ(exitTime, 9);
     EXPECT_FALSE(view.closed);
-    EXPECT_EQ(store.read(kPath), std::nullopt);
+    EXPECT_EQ(store.read(SettingsPath), std::nullopt);
 
     store.writesAllowed = -1;
     ASSERT_NO_THROW(dialog.OkButtonClick());
@@ -322,20 +321,20 @@ TEST_F(SettingDialogTest, ConfirmingZeroWithTheBoxCheckedSwitchesOffForTheNextSh
 }
 
 TEST_F(SettingDialogTest, TheSmallestDelayShowsAndConfirmsUnchanged) {
-    exitTime = kMin;
+    exitTime = test::Int32Min;
     ASSERT_NO_THROW(dialog.FormShow());
     ASSERT_NO_THROW(dialog.OkButtonClick());
-    EXPECT_EQ(exitTime, kMin);
-    EXPECT_TRUE(FileHoldsExitTime(kMin));
+    EXPECT_EQ(exitTime, test::Int32Min);
+    EXPECT_TRUE(FileHoldsExitTime(test::Int32Min));
 }
 
 TEST_F(SettingDialogTest, OnlyExitTimeIsWrittenAndOtherContentSurvives) {
-    store.files[kPath] = "[Other]\r\nKey=1\r\n[Setting]\r\nExitTime=5\r\nTop=3\r\n";
+    store.files[SettingsPath] = "[Other]\r\nKey=1\r\n[Setting]\r\nExitTime=5\r\nTop=3\r\n";
     view.boxChecked = true;
     view.text = "12";
     dialog.OkButtonClick();
 
-    SettingsFile file(store, kPath);
+    SettingsFile file(store, SettingsPath);
     EXPECT_EQ(file.ReadInteger("Other", "Key", -1), 1);
     EXPECT_EQ(file.ReadInteger("Setting", "Top", -1), 3);
     EXPECT_EQ(file.ReadInteger("Setting", "ExitTime", -1), 12);

@@ -12,6 +12,7 @@
 #include "ConstDef.h"
 #include "ExecutableLocation.h"
 #include "FakeFileStore.h"
+#include "Int32.h"
 #include "SettingsFile.h"
 
 namespace nixer {
@@ -121,8 +122,7 @@ TEST(SettingsFileTest, ReadsTheFileOncePerUse) {
 TEST(SettingsFileTest, ReadsWhatItWroteWithoutGoingBackToTheFile) {
     FakeFileStore store;
     SettingsFile settings(store, IniPath);
-    const std::int32_t extremes[] = {std::numeric_limits<std::int32_t>::min(), -1, 0,
-                                     std::numeric_limits<std::int32_t>::max()};
+    const std::int32_t extremes[] = {test::Int32Min, -1, 0, test::Int32Max};
     for (const std::int32_t value : extremes) {
         settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, value);
         EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::TopKey, 7), value);
@@ -130,8 +130,7 @@ TEST(SettingsFileTest, ReadsWhatItWroteWithoutGoingBackToTheFile) {
     EXPECT_EQ(store.reads, 1);
     // A new use sees the same on disk.
     SettingsFile later(store, IniPath);
-    EXPECT_EQ(later.ReadInteger(ConstDef::SettingSection, ConstDef::TopKey, 7),
-              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(later.ReadInteger(ConstDef::SettingSection, ConstDef::TopKey, 7), test::Int32Max);
 }
 
 TEST(SettingsFileTest, MissingFileOrKeyOrBadValueGivesTheDefault) {

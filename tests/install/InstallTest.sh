@@ -1,11 +1,13 @@
 #!/bin/sh
 # Installs the build into a temporary prefix (with a blank in its path, as home directories may
 # have), checks what lands where, starts the installed launcher and uninstalls again.
-# Arguments: build directory, uninstall script, desktop-file-validate.
+# Arguments: build directory, uninstall script, desktop-file-validate, the GNOME Shell
+# extension's uuid (none when built without it).
 set -eu
 build=$1
 uninstall=$2
 validate=$3
+extension=$4
 
 fail() {
     echo "FAIL: $*" >&2
@@ -35,6 +37,13 @@ for icon in 16x16/apps/nixer.png 32x32/apps/nixer.png scalable/apps/nixer.svg; d
     [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "no icon $icon"
 done
 
+# GNOME Shell finds an extension in <data dir>/gnome-shell/extensions/<uuid>.
+extension_dir="$prefix/share/gnome-shell/extensions/$extension"
+if [ "$extension" != none ]; then
+    [ -f "$extension_dir/extension.js" ] || fail "no GNOME Shell extension at $extension_dir"
+    grep -q "\"uuid\": \"$extension\"" "$extension_dir/metadata.json" || fail "the extension's metadata lacks its uuid"
+fi
+
 "$validate" "$entry" || fail "desktop-file-validate refused $entry"
 exec_line=$(grep '^Exec=' "$entry")
 [ "$exec_line" = "Exec=\"$launcher\"" ] || fail "unexpected $exec_line"
@@ -59,4 +68,5 @@ while IFS= read -r file; do
     [ ! -e "$file" ] || fail "uninstall left $file"
 done <"$manifest"
 [ -f "$ini" ] || fail "uninstall removed the user's Nixer.ini"
+[ "$extension" = none ] || [ ! -e "$extension_dir" ] || fail "uninstall left the extension's directory"
 echo "installed, launched and uninstalled from $prefix"

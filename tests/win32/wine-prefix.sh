@@ -28,10 +28,11 @@ setup)
     mkdir -p "$WINEPREFIX"
     exec 9>"$WINEPREFIX.lock"
     flock 9
-    # Stays up between the tests' processes, so none of them pays Wine's start and shutdown. It
-    # ends by itself a minute after its last process even when the cleanup never runs (a ctest
-    # run that only lists tests, or one whose tests need no prefix).
-    quietly "$wineserver" -p60 || true  # one already running is fine
+    # Stays up between the tests' processes, so none of them pays Wine's start and shutdown, and
+    # none starts a server (and Wine's services, on its own output pipes) afresh: the bound is
+    # longer than any test that leaves the prefix idle. It still ends by itself five minutes after
+    # its last process when the cleanup never runs (a ctest run that only lists tests).
+    quietly "$wineserver" -p300 || true  # one already running is fine
     quietly "$wine" cmd /c exit 0
     if [ ! -e "$WINEPREFIX/.nixer-ready" ]; then
         quietly "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
@@ -45,7 +46,7 @@ setup)
         # Processes started before the driver was chosen (the desktop among them) start again with it.
         quietly "$wineserver" -k || true
         quietly "$wineserver" -w || true
-        quietly "$wineserver" -p60 || true
+        quietly "$wineserver" -p300 || true
         quietly "$wine" cmd /c exit 0
         touch "$WINEPREFIX/.nixer-ready"
     fi

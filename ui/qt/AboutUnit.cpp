@@ -27,13 +27,23 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-// The design's widths fit its own font; a substitute font may set a caption wider. Such a label
-// grows about its centre so the caption is not clipped at both ends.
-void FitCentredText(QLabel* label) {
-    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-    const int extra = textWidth - label->width();
-    if (extra <= 0) return;
-    label->setGeometry(label->x() - (extra + 1) / 2, label->y(), textWidth, label->height());
+// The design's sizes fit its own font; a substitute font may need more room, descenders and a
+// link's underline included. A label then grows to show its whole text: downwards, and sideways
+// about its centre when centred, so nothing is clipped.
+void FitToText(QLabel* label) {
+    const QFontMetrics metrics = label->fontMetrics();
+    int height = metrics.height();
+    if (label->font().underline()) {
+        height = std::max(height, metrics.ascent() + metrics.underlinePos() + metrics.lineWidth() + 1);
+    }
+    QRect bounds = label->geometry();
+    bounds.setHeight(std::max(bounds.height(), height));
+    const int extra = metrics.horizontalAdvance(label->text()) - bounds.width();
+    if (extra > 0) {
+        if (label->alignment() & Qt::AlignHCenter) bounds.moveLeft(bounds.left() - (extra + 1) / 2);
+        bounds.setWidth(bounds.width() + extra);
+    }
+    label->setGeometry(bounds);
 }
 
 }  // namespace
@@ -44,7 +54,10 @@ TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
     AboutForm = this;
     createComponents();
     RunHandler([this] { FormCreate(); });
-    for (QLabel* label : {ProductName, Version, Copyright, AboutLabel}) FitCentredText(label);
+    for (QLabel* label :
+         {ProductName, Version, Copyright, AboutLabel, URLAddressLabel, MailLabel, MailAddressLabel}) {
+        FitToText(label);
+    }
 }
 
 TAboutForm::~TAboutForm() {

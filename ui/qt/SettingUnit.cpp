@@ -23,12 +23,12 @@ TSettingForm* SettingForm = nullptr;
 namespace {
 
 // A title bar only: no system menu, close, minimise or maximise box.
-constexpr Qt::WindowFlags kFrameFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags FrameFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 }  // namespace
 
 TSettingForm::TSettingForm(NixerServices& services, QWidget* parent)
-    : QDialog(parent, kFrameFlags),
+    : QDialog(parent, FrameFlags),
       m_services(services),
       m_logic(*this, ExitTime, services.files, services.settingsPath) {
     SettingForm = this;

@@ -12,4 +12,12 @@ inline std::string ChurnContent(int which) {
     return text;
 }
 
+// Each of several writers racing on one file writes its own small settings file, so a reader can
+// tell every whole version apart from a torn one.
+inline std::string WriterContent(int writer) {
+    std::string text = "[Setting]\r\nExitTime=" + std::to_string(writer) + "\r\n";
+    for (int line = 0; line <= writer; ++line) text += "; writer " + std::to_string(writer) + "\r\n";
+    return text;
+}
+
 }  // namespace nixer::test

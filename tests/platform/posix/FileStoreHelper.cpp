@@ -3,7 +3,13 @@
 //   FileStoreHelper read PATH              exit 0 and the bytes on stdout, 1 when unreadable
 //   FileStoreHelper churn PATH             replaces PATH with ChurnContent(0), (1), (0)... until
 //                                          killed; writes "R" to stdout after the first one
+//   FileStoreHelper race PATH WRITER ROUNDS  waits for stdin to close, then replaces PATH with
+//                                          WriterContent(WRITER) ROUNDS times; exit 0 when every
+//                                          one succeeded, 1 at the first refusal
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +35,23 @@ int main(int argc, char** argv) {
             if (!store.replace(argv[2], contents[i % 2])) return 1;
         }
     }
-    std::fputs("usage: FileStoreHelper replace PATH CONTENT | read PATH | churn PATH\n", stderr);
+    if (argc == 5 && std::string_view(argv[1]) == "race") {
+        const std::string content = nixer::test::WriterContent(std::atoi(argv[3]));
+        const int rounds = std::atoi(argv[4]);
+        // Every writer starts at once, when the test closes the other end.
+        char gate = 0;
+        while (::read(STDIN_FILENO, &gate, 1) > 0) {
+        }
+        for (int round = 0; round < rounds; ++round) {
+            if (!store.replace(argv[2], content)) {
+                std::fprintf(stderr, "writer %s: round %d refused\n", argv[3], round);
+                return 1;
+            }
+        }
+        return 0;
+    }
+    std::fputs(
+        "usage: FileStoreHelper replace PATH CONTENT | read PATH | churn PATH | race PATH WRITER ROUNDS\n",
+        stderr);
     return 2;
 }

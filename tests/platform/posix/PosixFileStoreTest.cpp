@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "ChurnContent.h"
 #include "PosixFileStore.h"
 #include "TempDir.h"
+#include "Wait.h"
 
 extern char** environ;
 
@@ -393,6 +395,74 @@ TEST(PosixFileStoreReplaceTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
         ASSERT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"}) << "round " << round;
     }
     std::printf("temporary files left by killed writers: %d in 150 kills\n", leftovers);
+}
+
+// Several copies of Nixer saving at the same moment: each write succeeds, the file is always
+// one writer's whole version, and no temporary file outlives them. A writer's clean-up of stray
+// temporary files must never take one that another writer has only just made.
+TEST(PosixFileStoreReplaceTest, ManyWritersAtOnceAllSucceedAndLeaveOneWholeVersion) {
+    constexpr int Writers = 8;
+    constexpr int Rounds = 300;
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    std::vector<std::string> versions;
+    for (int writer = 0; writer <= Writers; ++writer) versions.push_back(test::WriterContent(writer));
+    WriteFileBytes(path, versions[Writers]);
+
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < Writers; ++writer) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, gate[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, gate[1]);
+        std::vector<std::string> command = {NIXER_FILESTORE_HELPER, "race", path, std::to_string(writer),
+                                            std::to_string(Rounds)};
+        std::vector<char*> argv;
+        for (std::string& part : command) argv.push_back(part.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        const int error = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (error == 0) children.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);  // all writers start now
+
+    PosixFileStore store;
+    int reads = 0;
+    int tornReads = 0;
+    int refusedWriters = 0;
+    std::size_t running = children.size();
+    const bool finished = test::WaitUntil(
+        [&] {
+            const std::optional<std::string> now = store.read(path);
+            ++reads;
+            if (!now || std::find(versions.begin(), versions.end(), *now) == versions.end()) ++tornReads;
+            for (pid_t& child : children) {
+                int status = 0;
+                if (child <= 0 || ::waitpid(child, &status, WNOHANG) != child) continue;
+                child = 0;
+                --running;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++refusedWriters;
+            }
+            return running == 0;
+        },
+        std::chrono::minutes(3));
+    for (const pid_t child : children) {
+        if (child <= 0) continue;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+
+    ASSERT_EQ(children.size(), static_cast<std::size_t>(Writers)) << "not every writer started";
+    ASSERT_TRUE(finished) << "the writers did not finish";
+    EXPECT_EQ(refusedWriters, 0) << "writers with a refused write";
+    EXPECT_EQ(tornReads, 0) << "of " << reads << " reads";
+    const std::string last = ReadFileBytes(path);
+    EXPECT_NE(std::find(versions.begin(), versions.end() - 1, last), versions.end() - 1);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
 }
 
 TEST(PosixFileStoreReplaceTest, ATemporaryFileInUseByAnotherWriterIsLeftAlone) {

@@ -60,7 +60,7 @@ HeadlessSway::HeadlessSway(const std::string& extraConfig) {
 
     std::vector<std::string> argv = asCompositorUser();
     argv.insert(argv.end(), {"sway", "-c", config});
-    m_sway = std::make_unique<SpawnedProcess>(
+    m_sway = std::make_unique<ChildProcess>(
         argv,
         std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + m_runtimeDir,
                                  "XDG_RUNTIME_DIR=" + m_runtimeDir, "WLR_BACKENDS=headless",

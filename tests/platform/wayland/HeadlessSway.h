@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SpawnedProcess.h"
+#include "ChildProcess.h"
 
 namespace nixer::test {
 
@@ -34,7 +34,7 @@ private:
     std::string m_waylandDisplay;
     std::string m_xDisplay;
     std::string m_failure;
-    std::unique_ptr<SpawnedProcess> m_sway;
+    std::unique_ptr<ChildProcess> m_sway;
 };
 
 }  // namespace nixer::test

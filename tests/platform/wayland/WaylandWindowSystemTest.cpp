@@ -13,6 +13,7 @@
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
 #include "RecordingSweepView.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WaylandWindowSystem.h"
@@ -21,7 +22,7 @@ namespace nixer {
 namespace {
 
 using namespace std::chrono_literals;
-using test::SpawnedProcess;
+using test::ChildProcess;
 using test::WaitUntil;
 
 constexpr auto ClientLimit = 20s;
@@ -55,7 +56,7 @@ class WaylandDesktopTest : public ::testing::Test {
 protected:
     std::unique_ptr<test::HeadlessSway> sway;
     std::unique_ptr<WaylandWindowSystem> windows;
-    std::vector<std::unique_ptr<SpawnedProcess>> clients;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
     test::TempDir temp;
 
     void SetUp() override {
@@ -74,7 +75,7 @@ protected:
         sway.reset();
     }
 
-    SpawnedProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
+    ChildProcess& start(Client kind, const std::string& title, const std::string& report = {}) {
         std::vector<std::string> env = sway->clientEnvironment();
         std::vector<std::string> argv;
         switch (kind) {
@@ -92,7 +93,7 @@ protected:
                 argv.insert(argv.end(), {"xterm", "-T", title, "-e", "cat"});
                 break;
         }
-        clients.push_back(std::make_unique<SpawnedProcess>(argv, env, temp.file("clients.log")));
+        clients.push_back(std::make_unique<ChildProcess>(argv, env, temp.file("clients.log")));
         return *clients.back();
     }
 
@@ -140,7 +141,7 @@ TEST_F(WaylandDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         const std::string title = "Run " + std::to_string(run) + " - Microsoft Internet Explorer";
-        SpawnedProcess& browser = start(Client::Foot, title);
+        ChildProcess& browser = start(Client::Foot, title);
         ASSERT_TRUE(waitListed({title})) << clientLog();
 
         const std::string dir = temp.file("app" + std::to_string(run) + "/");
@@ -149,7 +150,7 @@ TEST_F(WaylandDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
         { std::ofstream(dir + "Nixer.ini", std::ios::binary) << "[Setting]\r\nExitTime=1\r\n"; }
         std::vector<std::string> env = sway->clientEnvironment();
         env.push_back("QT_QPA_PLATFORM=wayland");
-        SpawnedProcess nixer({dir + "Nixer"}, env, temp.file("nixer.log"));
+        ChildProcess nixer({dir + "Nixer"}, env, temp.file("nixer.log"));
 
         EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window's program did not end";
         ASSERT_TRUE(nixer.waitForExit(ClientLimit)) << "Nixer did not end by itself\n"
@@ -170,7 +171,7 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
         {Client::Foot, "Microsoft Internet Explore", false},
         {Client::QtWindow, "Internet Explorer", false},
     };
-    std::vector<SpawnedProcess*> processes;
+    std::vector<ChildProcess*> processes;
     std::vector<std::string> all;
     for (const WindowCase& c : cases) {
         processes.push_back(&start(c.kind, c.title));
@@ -212,17 +213,15 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
 
 TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThroughTheChosenAdapter) {
     const std::string title = "Start Page - Microsoft Internet Explorer (XWayland)";
-    SpawnedProcess& xterm = start(Client::XTerm, title);
+    ChildProcess& xterm = start(Client::XTerm, title);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     // The program's own choice, on a session that offers both the compositor's list and X.
-    const std::string savedWayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
-    const std::string savedX = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    setenv("WAYLAND_DISPLAY", sway->waylandDisplay().c_str(), 1);
-    setenv("DISPLAY", sway->xDisplay().c_str(), 1);
-    DesktopAdapters desktop = CreateDesktopAdapters();
-    savedWayland.empty() ? unsetenv("WAYLAND_DISPLAY") : setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
-    savedX.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", savedX.c_str(), 1);
+    DesktopAdapters desktop = [&] {
+        test::ScopedEnvironment wayland("WAYLAND_DISPLAY", sway->waylandDisplay());
+        test::ScopedEnvironment x("DISPLAY", sway->xDisplay());
+        return CreateDesktopAdapters();
+    }();
 
     ASSERT_NE(dynamic_cast<WaylandWindowSystem*>(desktop.windows.get()), nullptr);
     EXPECT_FALSE(desktop.keys->knownAtStart());
@@ -241,7 +240,7 @@ TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThr
 TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     const std::string title = "Refusing - Microsoft Internet Explorer";
     const std::string report = temp.file("refused");
-    SpawnedProcess& window = start(Client::QtWindow, title, report);
+    ChildProcess& window = start(Client::QtWindow, title, report);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
     for (int sweep = 1; sweep <= 2; ++sweep) {
@@ -262,8 +261,8 @@ TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
 TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
     const std::string gone = "Gone - Microsoft Internet Explorer";
     const std::string stays = "Stays - Microsoft Internet Explorer";
-    SpawnedProcess& goneWindow = start(Client::Foot, gone);
-    SpawnedProcess& staysWindow = start(Client::Foot, stays);
+    ChildProcess& goneWindow = start(Client::Foot, gone);
+    ChildProcess& staysWindow = start(Client::Foot, stays);
     ASSERT_TRUE(waitListed({gone, stays})) << clientLog();
     const std::vector<TopLevelWindow> before = windows->topLevelWindows();
 

@@ -45,7 +45,7 @@ TestClient& X11Fixture::launchClient(const std::vector<std::string>& args, std::
 
 void X11Fixture::openAdapter() {
     std::string whyNot;
-    m_connection = X11Connection::Open(m_server->display(), whyNot);
+    m_connection = X11Connection::open(m_server->display(), whyNot);
     ASSERT_TRUE(m_connection) << whyNot;
     m_windows = std::make_unique<X11WindowSystem>(m_connection);
     m_keys = std::make_unique<X11KeyState>(m_connection);

@@ -9,6 +9,7 @@
 #include "BrowserSweep.h"
 #include "ConstDef.h"
 #include "RecordingSweepView.h"
+#include "ScopedEnvironment.h"
 #include "Wait.h"
 #include "X11Desktop.h"
 #include "X11Fixture.h"
@@ -164,9 +165,12 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
         xtermProcesses.push_back(std::make_unique<ChildProcess>(vector<string>{"xterm", "-T", row.title},
                                                                 m_server->display(), false));
     }
-    setenv("DISPLAY", m_server->display().c_str(), 1);
     string whyNot;
-    std::optional<X11Desktop> desktop = OpenX11Desktop(whyNot);
+    std::optional<X11Desktop> desktop;
+    {
+        ScopedEnvironment display("DISPLAY", m_server->display());
+        desktop = OpenX11Desktop(whyNot);
+    }
     ASSERT_TRUE(desktop) << whyNot;
     // xterm's window ids are learned from the adapter itself once both have been managed.
     vector<WindowId> xtermIds(xterms.size(), 0);
@@ -203,7 +207,6 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
     EXPECT_EQ(xtermProcesses[0]->waitExit(DefaultWaitBound).has_value(), true)
         << "the matching xterm did not exit";
     EXPECT_FALSE(xtermProcesses[1]->waitExit(std::chrono::milliseconds(0)).has_value());
-    unsetenv("DISPLAY");
 }
 
 // Without a window manager the window itself is asked, and only if it takes WM_DELETE_WINDOW.
@@ -424,8 +427,6 @@ INSTANTIATE_TEST_SUITE_P(Desktops, X11RoundTripTest,
 
 // Opening: the reason comes back in one line when there is no display to reach.
 TEST(X11DesktopOpenTest, NoDisplayGivesAReason) {
-    const char* saved = std::getenv("DISPLAY");
-    const string restore = saved ? saved : "";
     string gone;
     {
         XServer server;
@@ -436,17 +437,12 @@ TEST(X11DesktopOpenTest, NoDisplayGivesAReason) {
         string reasonMentions;
     };
     for (const Row& row : vector<Row>{{"", "DISPLAY"}, {gone, gone}}) {
-        if (row.display.empty()) {
-            unsetenv("DISPLAY");
-        } else {
-            setenv("DISPLAY", row.display.c_str(), 1);
-        }
+        ScopedEnvironment display("DISPLAY", row.display.empty() ? std::nullopt : std::optional(row.display));
         string whyNot;
         EXPECT_FALSE(OpenX11Desktop(whyNot).has_value()) << row.display;
         EXPECT_NE(whyNot.find(row.reasonMentions), string::npos) << whyNot;
         EXPECT_EQ(whyNot.find('\n'), string::npos);
     }
-    if (saved) setenv("DISPLAY", restore.c_str(), 1);
 }
 
 }  // namespace

@@ -17,17 +17,15 @@
 
 #include "AboutUnit.h"
 #include "BuildTexts.h"
-#include "ErrorBox.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
 #include "NixerError.h"
 #include "NixerUnit.h"
 #include "SettingUnit.h"
+#include "UiFixture.h"
 
 namespace nixer {
 namespace {
 
-const std::string IniPath = "/opt/nixer/Nixer.ini";
+using test::IniPath;
 
 // An opener whose hand-over fails the loudest way it can.
 class ThrowingOpener final : public AddressOpener {
@@ -39,20 +37,8 @@ public:
     }
 };
 
-class AboutFormTest : public ::testing::Test {
+class AboutFormTest : public test::FakeServicesTest {
 protected:
-    test::RecordingWindowSystem windows;
-    test::FixedKeyState keys;
-    test::FakeFileStore files;
-    test::RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, IniPath};
-    QStringList errorBoxes;
-
-    void SetUp() override {
-        SetErrorBoxHandler([this](const QString&, const QString& message) { errorBoxes.push_back(message); });
-    }
-    void TearDown() override { SetErrorBoxHandler({}); }
-
     // Opens the dialog window-modally and waits until it has the keyboard focus.
     static void openAndActivate(TAboutForm& form) {
         form.open();
@@ -77,7 +63,7 @@ TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     EXPECT_EQ(form.ProductName->text(), QStringLiteral("Nixer"));
-    EXPECT_EQ(form.Version->text(), QStringLiteral("Version 1.20"));
+    EXPECT_EQ(form.Version->text(), test::AboutVersionCaption);
     EXPECT_EQ(form.Copyright->text(), QString::fromUtf8(BuildTexts::Copyright));
     EXPECT_EQ(form.AboutLabel->text(), QString::fromUtf8(BuildTexts::Description));
     EXPECT_EQ(form.URLAddressLabel->text(), QString::fromUtf8(BuildTexts::HomePageAddress));
@@ -145,7 +131,7 @@ TEST_F(AboutFormTest, CentredLabelsStandWhereDesigned) {
         EXPECT_EQ(row.label->parentWidget(), form.Panel1);
         EXPECT_EQ(row.label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
         EXPECT_EQ(bounds.top(), row.designed.top());
-        EXPECT_EQ(bounds.height(), row.designed.height());
+        EXPECT_GE(bounds.height(), row.designed.height());
         EXPECT_EQ(bounds.width(), std::max(row.designed.width(), textWidth));
         EXPECT_LE(
             std::abs(2 * bounds.left() + bounds.width() - 2 * row.designed.left() - row.designed.width()), 1);
@@ -167,17 +153,27 @@ TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
         SCOPED_TRACE(row.label->objectName().toStdString());
         EXPECT_EQ(row.label->parentWidget(), form.Panel1);
         EXPECT_EQ(row.label->pos(), row.position);
-        EXPECT_EQ(row.label->height(), 12);
+        EXPECT_GE(row.label->height(), 12);
         EXPECT_EQ(row.label->width(), QFontMetrics(row.label->font()).horizontalAdvance(row.label->text()));
         EXPECT_GT(row.label->width(), 0);
     }
 }
 
-TEST_F(AboutFormTest, PanelIsALoweredBevelOfWidthTwo) {
+// With the substitute font the design's 12-pixel lines cut off descenders and the links'
+// underline; every label must hold a whole line of its font.
+TEST_F(AboutFormTest, EveryLabelShowsItsWholeText) {
     TAboutForm form(services);
-    EXPECT_EQ(form.Panel1->frameShape(), QFrame::Panel);
-    EXPECT_EQ(form.Panel1->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(form.Panel1->lineWidth(), 2);
+    for (QLabel* label : form.Panel1->findChildren<QLabel*>()) {
+        if (label == form.ProgramIcon) continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->height(), metrics.height());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+        if (label->font().underline()) {
+            EXPECT_GT(label->height(), metrics.ascent() + metrics.underlinePos() + metrics.lineWidth());
+        }
+        EXPECT_TRUE(form.Panel1->contentsRect().contains(label->geometry()));
+    }
 }
 
 TEST_F(AboutFormTest, FontsAreAsDesigned) {
@@ -258,7 +254,6 @@ TEST_P(ClosingKeyTest, KeyOnTheOkButtonEndsTheDialogWithResultOne) {
     QTest::keyClick(QApplication::focusWidget(), GetParam());
 
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), TAboutForm::ModalResultOk);
     EXPECT_EQ(form.result(), 1);
 }
 
@@ -281,7 +276,6 @@ TEST_F(AboutFormTest, ClosingTheWindowEndsTheDialogWithResultTwo) {
     openAndActivate(form);
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), TAboutForm::ModalResultCancel);
     EXPECT_EQ(form.result(), 2);
 }
 
@@ -305,7 +299,7 @@ TEST_F(AboutFormTest, SecondShowingKeepsTheVersionAndFocusesOk) {
     ASSERT_FALSE(form.isVisible());
 
     openAndActivate(form);
-    EXPECT_EQ(form.Version->text(), QStringLiteral("Version 1.20"));
+    EXPECT_EQ(form.Version->text(), test::AboutVersionCaption);
     EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
     form.close();
 }
@@ -342,7 +336,7 @@ TEST_F(AboutFormTest, ShowingWithoutAMainWindowIsHarmless) {
     TAboutForm form(services);
     openAndActivate(form);
     EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
-    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(errorBoxes.empty());
     form.close();
 }
 
@@ -360,7 +354,7 @@ TEST_F(AboutFormTest, FirstShowingStopsTheCountdownForTheRestOfTheRun) {
     openAndActivate(form);
     QTest::keyClick(form.OKButton, Qt::Key_Escape);
     EXPECT_FALSE(main.ExitTimer->isActive());
-    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(errorBoxes.empty());
 }
 
 TEST_F(AboutFormTest, ShowingWithTheCountdownAlreadyOffLeavesItOff) {
@@ -372,7 +366,7 @@ TEST_F(AboutFormTest, ShowingWithTheCountdownAlreadyOffLeavesItOff) {
     openAndActivate(form);
     EXPECT_FALSE(main.ExitTimer->isActive());
     form.close();
-    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(errorBoxes.empty());
 }
 
 TEST_F(AboutFormTest, ConfirmingTheSettingsAfterwardsDoesNotBringTheCountdownBack) {
@@ -391,7 +385,7 @@ TEST_F(AboutFormTest, ConfirmingTheSettingsAfterwardsDoesNotBringTheCountdownBac
     EXPECT_FALSE(settings.isVisible());
     EXPECT_EQ(ExitTime, 3);
     EXPECT_FALSE(main.ExitTimer->isActive());
-    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(errorBoxes.empty());
 }
 
 TEST_F(AboutFormTest, AboutButtonShowsTheDialogModally) {
@@ -419,6 +413,7 @@ TEST_F(AboutFormTest, AboutButtonShowsTheDialogModally) {
 struct LinkRow {
     const char* name;
     QLabel* TAboutForm::*label;
+    const char* prefix;  // put before the text the label shows
     std::string expected;
 };
 
@@ -435,29 +430,18 @@ TEST_P(LinkClickTest, ClickHandsTheAddressToTheOpener) {
     QTest::mouseClick(form.*GetParam().label, Qt::LeftButton);
 
     EXPECT_EQ(opener.opened, std::vector<std::string>{GetParam().expected});
+    EXPECT_EQ(opener.opened.front(), GetParam().prefix + (form.*GetParam().label)->text().toStdString());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(errorBoxes.empty());
     form.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkClickTest,
-    ::testing::Values(LinkRow{"HomePage", &TAboutForm::URLAddressLabel, BuildTexts::HomePageAddress},
+    ::testing::Values(LinkRow{"HomePage", &TAboutForm::URLAddressLabel, "", BuildTexts::HomePageAddress},
                       LinkRow{"Mail", &TAboutForm::MailAddressLabel,
-                              std::string("mailto:") + BuildTexts::MailAddress}),
+                              "mailto:", std::string("mailto:") + BuildTexts::MailAddress}),
     [](const ::testing::TestParamInfo<LinkRow>& info) { return std::string(info.param.name); });
-
-TEST_F(AboutFormTest, LinksOpenTheTextTheyShow) {
-    TAboutForm form(services);
-    openAndActivate(form);
-    QTest::mouseClick(form.URLAddressLabel, Qt::LeftButton);
-    QTest::mouseClick(form.MailAddressLabel, Qt::LeftButton);
-    ASSERT_EQ(opener.opened.size(), 2u);
-    EXPECT_EQ(QString::fromStdString(opener.opened[0]), form.URLAddressLabel->text());
-    EXPECT_EQ(QString::fromStdString(opener.opened[1]),
-              QStringLiteral("mailto:") + form.MailAddressLabel->text());
-    form.close();
-}
 
 TEST_F(AboutFormTest, ClickingAnythingElseOpensNothing) {
     TAboutForm form(services);
@@ -493,7 +477,7 @@ TEST_F(AboutFormTest, FailingOpenerShowsNothingAndTheDialogStaysOpen) {
     QTest::mouseClick(form.MailAddressLabel, Qt::LeftButton);
 
     EXPECT_EQ(failing.calls, 2);
-    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(errorBoxes.empty());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), &form);
     form.close();

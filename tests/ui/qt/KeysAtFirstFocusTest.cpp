@@ -5,10 +5,8 @@
 #include <memory>
 #include <ostream>
 
-#include "ErrorBox.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
 #include "NixerUnit.h"
+#include "UiFixture.h"
 
 namespace nixer {
 namespace {
@@ -43,31 +41,29 @@ std::ostream& operator<<(std::ostream& out, const FirstFocusCase& c) {
     return out << c.name;
 }
 
-class KeysAtFirstFocusTest : public ::testing::TestWithParam<FirstFocusCase> {
+class LateKeysTest : public test::FakeServicesTest {
 protected:
-    test::RecordingWindowSystem windows;
-    LateKeyState keys;
-    test::FakeFileStore files;
-    test::RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, "/opt/nixer/Nixer.ini"};
+    LateKeyState lateKeys;
+    NixerServices lateServices{windows, lateKeys, files, opener, test::IniPath};
 
     void SetUp() override {
-        files.files["/opt/nixer/Nixer.ini"] = "[Setting]\r\nExitTime=7\r\n";
+        FakeServicesTest::SetUp();
+        files.files[test::IniPath] = "[Setting]\r\nExitTime=7\r\n";
         ClosedCount = 0;
-        SetErrorBoxHandler([](const QString&, const QString&) {});
     }
-    void TearDown() override { SetErrorBoxHandler({}); }
 };
+
+class KeysAtFirstFocusTest : public LateKeysTest, public ::testing::WithParamInterface<FirstFocusCase> {};
 
 TEST_P(KeysAtFirstFocusTest, ShiftOrCtrlHeldAtTheFirstFocusTurnsTheAutomaticExitOffWhereKeysComeLate) {
     const FirstFocusCase& c = GetParam();
-    keys.known = c.knownAtStart;
-    TNixerForm form(services);
+    lateKeys.known = c.knownAtStart;
+    TNixerForm form(lateServices);
     ASSERT_TRUE(form.ExitTimer->isActive());
 
     // Pressed after the window was created, before it has the focus.
-    keys.shift = c.shiftAtFocus;
-    keys.control = c.controlAtFocus;
+    lateKeys.shift = c.shiftAtFocus;
+    lateKeys.control = c.controlAtFocus;
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -88,31 +84,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstFocusCase{"KnownCtrlLater", true, false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KeysAtFirstFocus, OnlyTheFirstFocusCounts) {
-    test::RecordingWindowSystem windows;
-    LateKeyState keys;
-    test::FakeFileStore files;
-    test::RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, "/opt/nixer/Nixer.ini"};
-    ExitTime = 5;
-    TNixerForm form(services);
-    TNixerForm other(services);
-    const int askedAtCreation = keys.asked;
+TEST_F(LateKeysTest, OnlyTheFirstFocusCounts) {
+    files.files.clear();
+    TNixerForm form(lateServices);
+    TNixerForm other(lateServices);
+    const int askedAtCreation = lateKeys.asked;
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_GT(keys.asked, askedAtCreation);
+    EXPECT_GT(lateKeys.asked, askedAtCreation);
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    const int askedBeforeRefocus = keys.asked;
+    const int askedBeforeRefocus = lateKeys.asked;
 
     // Shift pressed while the window is in the background and held as it regains the focus.
-    keys.shift = true;
+    lateKeys.shift = true;
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-    EXPECT_EQ(keys.asked, askedBeforeRefocus);
+    EXPECT_EQ(lateKeys.asked, askedBeforeRefocus);
     EXPECT_TRUE(form.ExitTimer->isActive());
 }
 

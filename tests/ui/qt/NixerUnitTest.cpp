@@ -10,39 +10,22 @@
 #include <memory>
 #include <ostream>
 
-#include "ErrorBox.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
 #include "NixerUnit.h"
+#include "UiFixture.h"
 
 namespace nixer {
 namespace {
 
-const std::string IniPath = "/opt/nixer/Nixer.ini";
+using test::IniPath;
 
-struct ErrorBoxSeen {
-    QString title;
-    QString message;
-};
-
-// One main window over fake outside systems; error boxes are answered by the fixture.
-class MainWindowTest : public ::testing::Test {
+// One main window over fake outside systems.
+class MainWindowTest : public test::FakeServicesTest {
 protected:
-    test::RecordingWindowSystem windows;
-    test::FixedKeyState keys;
-    test::FakeFileStore files;
-    test::RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, IniPath};
-    std::vector<ErrorBoxSeen> errorBoxes;
-
     void SetUp() override {
+        FakeServicesTest::SetUp();
         ExitTime = 5;
         ClosedCount = 0;
-        SetErrorBoxHandler([this](const QString& title, const QString& message) {
-            errorBoxes.push_back({title, message});
-        });
     }
-    void TearDown() override { SetErrorBoxHandler({}); }
 
     std::unique_ptr<TNixerForm> create() { return std::make_unique<TNixerForm>(services); }
 
@@ -62,8 +45,8 @@ protected:
 TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
     auto form = create();
 
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Nixer Version 1.20"));
-    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Nixer Version 1.20"));
+    EXPECT_EQ(form->windowTitle(), test::MainCaption);
+    EXPECT_EQ(ApplicationTitle(), test::MainCaption);
     struct ButtonCase {
         QPushButton* button;
         const char* caption;
@@ -268,7 +251,7 @@ TEST_F(MainWindowTest, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
     form->close();
 
     ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+    EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
     EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(IniPath)))
         << errorBoxes[0].message.toStdString();
     EXPECT_FALSE(form->isVisible());

@@ -19,38 +19,31 @@
 #include "ErrorBox.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
+#include "Int32.h"
 #include "IntConv.h"
 #include "NixerUnit.h"
 #include "PosixFileStore.h"
 #include "SettingUnit.h"
 #include "TempDir.h"
+#include "UiFixture.h"
 #include "UpDown.h"
 
 namespace nixer {
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-struct ErrorBoxSeen {
-    QString title;
-    QString message;
-};
-
 // The program's windows as start-up creates them, over a Nixer.ini in a temporary directory.
 // Shift is held at creation so the main window's countdown stays off unless a test runs it.
-class SettingFormTest : public ::testing::Test {
+class SettingFormTest : public test::ErrorBoxTest {
 protected:
     void SetUp() override {
+        ErrorBoxTest::SetUp();
         keys.shift = true;
-        SetErrorBoxHandler([this](const QString& title, const QString& message) {
-            errorBoxes.push_back({title, message});
-        });
     }
 
     void TearDown() override {
         form.reset();
         mainForm.reset();
-        SetErrorBoxHandler({});
+        ErrorBoxTest::TearDown();
     }
 
     void create(FileStore& store) {
@@ -104,7 +97,6 @@ protected:
     std::unique_ptr<NixerServices> services;
     std::unique_ptr<TNixerForm> mainForm;
     std::unique_ptr<TSettingForm> form;
-    std::vector<ErrorBoxSeen> errorBoxes;
 };
 
 QString NotAnInteger(const QString& text) {
@@ -193,7 +185,7 @@ TEST_P(SettingFormShowTest, ShowingPresentsTheStoredDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingFormShowTest,
                          ::testing::Values(ShowCase{5, true}, ShowCase{0, false}, ShowCase{-5, true},
-                                           ShowCase{120, true}, ShowCase{kMin, true}));
+                                           ShowCase{120, true}, ShowCase{test::Int32Min, true}));
 
 TEST_F(SettingFormTest, FirstShowingIsCentredOnTheScreenAndLaterOnesWhereItWasLeft) {
     create();
@@ -359,7 +351,7 @@ TEST_P(SettingFormCheckTest, CheckingTheBoxByMouseRefreshesTheEdit) {
     } else {
         EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().text);
         ASSERT_EQ(errorBoxes.size(), 1u);
-        EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+        EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
         EXPECT_EQ(errorBoxes[0].message, NotAnInteger(GetParam().text));
     }
     EXPECT_TRUE(form->isVisible());
@@ -434,7 +426,7 @@ TEST_P(SettingFormOkTest, OkStoresTheDelayInMemoryAndInNixerIni) {
         EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=" + IntToText(*c.expectStored) + "\r\n");
     } else {
         ASSERT_EQ(errorBoxes.size(), 1u);
-        EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+        EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
         EXPECT_EQ(errorBoxes[0].message, NotAnInteger(c.typed));
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(ExitTime, 5);
@@ -446,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SettingFormOkTest,
     ::testing::Values(OkCase{false, "12", 12}, OkCase{false, "0", 0}, OkCase{false, "-5", -5},
                       OkCase{false, "120", 120}, OkCase{false, " 8", 8}, OkCase{false, "$1E", 30},
-                      OkCase{false, "-2147483648", kMin}, OkCase{false, "8 ", std::nullopt},
+                      OkCase{false, "-2147483648", test::Int32Min}, OkCase{false, "8 ", std::nullopt},
                       OkCase{false, "0x1E", std::nullopt}, OkCase{false, "abc", std::nullopt},
                       OkCase{false, "", std::nullopt}, OkCase{true, "abc", 0}, OkCase{true, "30", 0}));
 
@@ -517,7 +509,7 @@ TEST_F(SettingFormTest, ARefusedWriteIsReportedWithThePathAndOkAgainRetries) {
     QTest::mouseClick(form->OkButton, Qt::LeftButton);
 
     ASSERT_EQ(errorBoxes.size(), 1u);
-    EXPECT_EQ(errorBoxes[0].title, QStringLiteral("Nixer Version 1.20"));
+    EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
     EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(iniPath)))
         << errorBoxes[0].message.toStdString();
     EXPECT_TRUE(form->isVisible());

@@ -1,0 +1,49 @@
+#include "Utf8Text.h"
+
+#include <cstdint>
+
+namespace nixer {
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `pos`, or 0 when the byte there starts none.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(pos);
+    std::size_t length;
+    std::uint32_t min;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (pos + length > s.size()) return 0;
+    std::uint32_t cp = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(pos + i) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t characters) {
+    std::size_t pos = 0;
+    for (std::size_t counted = 0; counted < characters && pos < text.size(); ++counted) {
+        const std::size_t length = Utf8SequenceLength(text, pos);
+        pos += length == 0 ? 1 : length;
+    }
+    return text.substr(0, pos);
+}
+
+}  // namespace nixer

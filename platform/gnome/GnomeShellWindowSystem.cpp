@@ -1,0 +1,108 @@
+#include "GnomeShellWindowSystem.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <cstdio>
+
+namespace nixer {
+
+const char* const GnomeShellWindowSystem::ExtensionUuid = NIXER_GNOME_EXTENSION_UUID;
+
+namespace {
+
+const QString ServiceName = QStringLiteral("org.example.nixer.Windows");
+const QString ObjectPath = QStringLiteral("/org/example/nixer/Windows");
+const QString Interface = QStringLiteral("org.example.nixer.Windows");
+const QString ShellName = QStringLiteral("org.gnome.Shell");
+
+// The shell answers in milliseconds; the bound only keeps a hung shell from holding Nixer.
+constexpr int CallTimeoutMs = 5000;
+
+// The unique name of the connection that owns `name`; empty when nobody does.
+QString NameOwner(const QDBusConnection& bus, const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    call << name;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, CallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return {};
+    return reply.arguments().front().toString();
+}
+
+}  // namespace
+
+std::unique_ptr<GnomeShellWindowSystem> GnomeShellWindowSystem::open(const QDBusConnection& bus,
+                                                                     Probe& probe) {
+    probe = Probe{};
+    if (!bus.isConnected()) {
+        probe.whyNot = "there is no session bus";
+        return nullptr;
+    }
+    const QString shell = NameOwner(bus, ShellName);
+    probe.shellRunning = !shell.isEmpty();
+    if (!probe.shellRunning) {
+        probe.whyNot = "GNOME Shell does not run on the session bus";
+        return nullptr;
+    }
+    // The extension runs inside the shell and shares its connection; a name held by any other
+    // program is not Nixer's extension.
+    probe.extensionActive = NameOwner(bus, ServiceName) == shell;
+    if (!probe.extensionActive) {
+        probe.whyNot = std::string(
+                           "Nixer's GNOME Shell extension is not active; enable it with "
+                           "\"gnome-extensions enable ") +
+                       ExtensionUuid + "\", then log out and back in";
+        return nullptr;
+    }
+    return std::unique_ptr<GnomeShellWindowSystem>(new GnomeShellWindowSystem(bus, shell));
+}
+
+std::vector<TopLevelWindow> GnomeShellWindowSystem::topLevelWindows() {
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("List"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, CallTimeoutMs);
+    std::vector<TopLevelWindow> windows;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a(ts)")) {
+        // The shell restarted or the extension was switched off while Nixer ran.
+        if (!m_saidLost) {
+            std::fprintf(
+                stderr, "nixer: GNOME Shell did not list the windows: %s\n",
+                qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
+            m_saidLost = true;
+        }
+        return windows;
+    }
+    const QDBusArgument list = reply.arguments().front().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 id = 0;
+        QString title;
+        list.beginStructure();
+        list >> id >> title;
+        list.endStructure();
+        windows.push_back({id, title.toStdString()});
+    }
+    list.endArray();
+    return windows;
+}
+
+void GnomeShellWindowSystem::postClose(WindowId window) {
+    m_pending.push_back(window);
+}
+
+void GnomeShellWindowSystem::flush() {
+    // Every request goes out before any answer is awaited: one round trip for the sweep. The
+    // answers only say whether the shell asked the window; a vanished window is no error.
+    std::vector<QDBusPendingCall> calls;
+    for (WindowId window : m_pending) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("Close"));
+        call << static_cast<qulonglong>(window);
+        calls.push_back(m_bus.asyncCall(call, CallTimeoutMs));
+    }
+    m_pending.clear();
+    for (QDBusPendingCall& call : calls) call.waitForFinished();
+}
+
+}  // namespace nixer

@@ -1,0 +1,115 @@
+// The entry point for GNOME Shell 45 and later, run outside the shell (only an older shell runs
+// here): it must load as an ES module and answer both calls over a stand-in window list.
+// Usage, on a session bus of its own: gjs -m ModuleEntryTest.js GENERATED_EXTENSION_JS
+import GLib from 'gi://GLib';
+import Gio from 'gi://Gio';
+import System from 'system';
+
+const ShellImport = 'resource:///org/gnome/shell/extensions/extension.js';
+const Bus = ['org.example.nixer.Windows', '/org/example/nixer/Windows', 'org.example.nixer.Windows'];
+let failures = 0;
+
+function check(condition, what) {
+    if (!condition) {
+        printerr(`FAIL: ${what}`);
+        failures++;
+    }
+}
+
+class StandInWindow {
+    constructor(id, title, stackPosition, closable = true) {
+        Object.assign(this, {id, title, stackPosition, closable, deletes: 0});
+    }
+
+    get_id() {
+        return this.id;
+    }
+
+    get_title() {
+        return this.title;
+    }
+
+    can_close() {
+        return this.closable;
+    }
+
+    delete() {
+        this.deletes++;
+    }
+}
+
+// The shell's actors come in an order of their own; the stack decides what is on top.
+const windows = [
+    new StandInWindow(11, 'Plain window', 0),
+    new StandInWindow(12, 'Page - Microsoft Internet Explorer', 4),
+    new StandInWindow(13, 'microsoft internet explorer', 1),
+    new StandInWindow(14, null, 2),
+    new StandInWindow(15, 'Top - Microsoft Internet Explorer', 5),
+    new StandInWindow(16, 'Locked - Microsoft Internet Explorer', 3, false),
+];
+globalThis.global = {
+    get_window_actors: () => windows.map(window => ({get_meta_window: () => window})),
+    get_current_time: () => 0,
+    display: {
+        // Bottom first, as the window manager sorts.
+        sort_windows_by_stacking: list => [...list].sort((a, b) => a.stackPosition - b.stackPosition),
+    },
+};
+
+// The shell's own module exists only inside the shell; a stand-in takes its place.
+const [entryPath] = ARGV;
+const [, bytes] = GLib.file_get_contents(entryPath);
+const source = new TextDecoder().decode(bytes);
+check(source.includes(`from '${ShellImport}'`), 'the entry point imports the shell\'s Extension class');
+const dir = GLib.dir_make_tmp('nixer-module-XXXXXX');
+GLib.file_set_contents(`${dir}/shell-extension.js`,
+    'export class Extension { constructor(metadata) { this.metadata = metadata; } }\n');
+GLib.file_set_contents(`${dir}/extension.js`, source.replace(ShellImport, './shell-extension.js'));
+
+function call(method, args, type) {
+    return new Promise((resolve, reject) => {
+        Gio.DBus.session.call(...Bus, method, args, new GLib.VariantType(type), Gio.DBusCallFlags.NONE, 5000,
+            null, (connection, result) => {
+                try {
+                    resolve(connection.call_finish(result).deepUnpack()[0]);
+                } catch (error) {
+                    reject(error);
+                }
+            });
+    });
+}
+
+async function run() {
+    const module = await import(`file://${dir}/extension.js`);
+    const NixerExtension = module.default;
+    check(typeof NixerExtension === 'function', 'the default export is the extension class');
+    const extension = new NixerExtension({uuid: 'nixer@nixer.example.org'});
+    extension.enable();
+    try {
+        const listed = await call('List', null, '(a(ts))');
+        check(JSON.stringify(listed) === JSON.stringify([
+            [15, 'Top - Microsoft Internet Explorer'],
+            [12, 'Page - Microsoft Internet Explorer'],
+            [16, 'Locked - Microsoft Internet Explorer'],
+        ]), `List answered ${JSON.stringify(listed)}`);
+        const asked = {};
+        for (const id of [11, 12, 13, 14, 16, 99])
+            asked[id] = await call('Close', new GLib.Variant('(t)', [id]), '(b)');
+        check(JSON.stringify(asked) === JSON.stringify({11: false, 12: true, 13: false, 14: false, 16: false, 99: false}),
+            `Close answered ${JSON.stringify(asked)}`);
+        check(windows.map(window => window.deletes).join() === '0,1,0,0,0,0', 'only the matching window was asked');
+    } finally {
+        extension.disable();
+    }
+}
+
+// The calls go through the bus to this very process, so the main loop must run while they wait.
+const loop = new GLib.MainLoop(null, false);
+run().catch(error => check(false, `${error}\n${error.stack}`)).finally(() => {
+    for (const name of ['shell-extension.js', 'extension.js'])
+        GLib.unlink(`${dir}/${name}`);
+    GLib.rmdir(dir);
+    loop.quit();
+});
+loop.run();
+System.exit(failures ? 1 : 0);
