@@ -3,7 +3,6 @@
 #include "CommonControls.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
-#include "Utf8.h"
 #include "WindowText.h"
 
 namespace nixer {
