@@ -3,16 +3,19 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
 #   scripts/test.sh            all of it
 #   scripts/test.sh --quick    the suite in the default build only
+#   scripts/test.sh --windows  the Windows builds and their tests under Wine only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=false
+windows_only=false
 case "${1:-}" in
     "") ;;
     --quick) quick=true ;;
-    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+    --windows) windows_only=true ;;
+    *) echo "usage: $0 [--quick|--windows]" >&2; exit 2 ;;
 esac
-[ $# -le 1 ] || { echo "usage: $0 [--quick]" >&2; exit 2; }
+[ $# -le 1 ] || { echo "usage: $0 [--quick|--windows]" >&2; exit 2; }
 scripts/setup.sh test
 
 run_suite() {
@@ -21,7 +24,24 @@ run_suite() {
     ctest --preset "$1" -j"$(nproc)"
 }
 
+# --- Windows -------------------------------------------------------------------------------
+# Cross-built with mingw-w64: the 64-bit build with every test under Wine (in a prefix inside
+# build-win64, which the tests make and end themselves), the 32-bit build compiled and linked.
+run_windows() {
+    cmake --preset windows-x64
+    cmake --build --preset windows-x64 -j"$(nproc)"
+    ctest --preset windows-x64 -j"$(nproc)"
+    cmake --preset windows-x86
+    cmake --build --preset windows-x86 -j"$(nproc)"
+}
+if $windows_only; then
+    run_windows
+    exit 0
+fi
+# -------------------------------------------------------------------------------------------
+
 run_suite default
 $quick && exit 0
 run_suite sanitize
 NIXER_SETUP_DONE=1 scripts/fuzz.sh 20
+run_windows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace nixer::test {
@@ -19,6 +20,10 @@ public:
 private:
     std::string m_path;
 };
+
+// Paths in the tests are UTF-8 text on every system; these convert at the library's edge.
+std::filesystem::path PathFromUtf8(const std::string& path);
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

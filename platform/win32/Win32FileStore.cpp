@@ -1,0 +1,201 @@
+#include "Win32FileStore.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string_view>
+
+#include "Utf8.h"
+
+namespace nixer {
+
+namespace {
+
+// Nixer.ini is a few hundred bytes; anything larger is not a settings file and is refused
+// rather than loaded, as if it could not be read.
+constexpr LONGLONG ReadLimitBytes = 8 * 1024 * 1024;
+// What our temporary files end with, after "<file name>.<random hex>".
+constexpr std::wstring_view TemporarySuffix = L".tmp";
+constexpr std::size_t RandomDigits = 8;
+// What a replacement takes over from the file it replaces.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return m_handle; }
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    bool close() {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// The path in the form that lifts the MAX_PATH limit: absolute, with the \\?\ prefix, which
+// also means no further processing, so "/" and ".." are resolved first. Relative paths and
+// device names stay as they are.
+std::wstring SystemPath(const std::string& path) {
+    std::wstring wide = Utf8ToWide(path);
+    if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
+    const bool driveAbsolute = wide.size() >= 3 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
+    const bool unc =
+        wide.size() >= 2 && (wide[0] == L'\\' || wide[0] == L'/') && (wide[1] == L'\\' || wide[1] == L'/');
+    if (!driveAbsolute && !unc) return wide;
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return wide;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return wide;
+    full.resize(length);
+    if (unc) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// Folder (with its final separator) and name of a full path.
+std::pair<std::wstring, std::wstring> SplitPath(const std::wstring& path) {
+    const std::size_t end = path.find_last_of(L"\\/:");
+    if (end == std::wstring::npos) return {L"", path};
+    return {path.substr(0, end + 1), path.substr(end + 1)};
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+std::set<std::wstring> NamesMatching(const std::wstring& folder, const std::wstring& pattern) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// Deletes a file only when no process has it open: a write in progress holds its temporary
+// file without sharing, so what can be opened exclusively has no writer left.
+void DeleteIfAbandoned(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+// Temporary files of writes that ended before putting theirs in place (a killed process).
+void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
+    for (const std::wstring& stray : NamesMatching(folder, name + L".*" + std::wstring(TemporarySuffix))) {
+        const std::wstring_view middle = std::wstring_view(stray).substr(
+            name.size() + 1, stray.size() - name.size() - 1 - TemporarySuffix.size());
+        if (middle.size() != RandomDigits ||
+            middle.find_first_not_of(L"0123456789abcdef") != std::wstring_view::npos)
+            continue;
+        DeleteIfAbandoned(folder + stray);
+    }
+}
+
+std::wstring RandomHex() {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::wstring digits;
+    for (std::size_t i = 0; i < RandomDigits; ++i) digits += L"0123456789abcdef"[random() % 16];
+    return digits;
+}
+
+// Writes a fresh file next to the target; its full path, or empty when the system refuses.
+std::wstring WriteTemporary(const std::wstring& folder, const std::wstring& name, std::string_view content) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::wstring path = folder + name + L"." + RandomHex() + std::wstring(TemporarySuffix);
+        Handle file(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return {};
+        }
+        const bool written = WriteAll(file.get(), content) && FlushFileBuffers(file.get());
+        if (file.close() && written) return path;
+        DeleteFileW(path.c_str());
+        return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> Win32FileStore::read(const std::string& path) {
+    Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
+    // A named pipe or a device is no settings file, and reading one might never end.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > ReadLimitBytes) return std::nullopt;
+
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) return std::nullopt;
+        if (count == 0) break;
+        content.append(buffer, count);
+        // The file may have grown since its size was asked.
+        if (content.size() > static_cast<std::size_t>(ReadLimitBytes)) return std::nullopt;
+    }
+    return content;
+}
+
+bool Win32FileStore::exists(const std::string& path) {
+    if (GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    // Only a clear "not there" counts as missing; anything else might hide a file.
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
+}
+
+bool Win32FileStore::replace(const std::string& path, const std::string& content) {
+    const std::wstring target = SystemPath(path);
+    const auto [folder, name] = SplitPath(target);
+    if (name.empty()) return false;
+
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) return false;
+    } else {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+        // Windows refuses to replace a read-only file; Wine does not, so ask first.
+        if (attributes & FILE_ATTRIBUTE_READONLY) return false;
+    }
+
+    RemoveStaleTemporaries(folder, name);
+    const std::wstring temporary = WriteTemporary(folder, name, content);
+    if (temporary.empty()) return false;
+    // The file keeps what the user gave it (hidden, for one).
+    if (exists && (attributes & KeptAttributes))
+        SetFileAttributesW(temporary.c_str(), attributes & KeptAttributes);
+    // One rename, never a moment without the file. ReplaceFileW would keep more of the old file,
+    // but Wine carries it out as two renames with the file missing in between.
+    const bool done = MoveFileExW(temporary.c_str(), target.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!done) DeleteFileW(temporary.c_str());
+    return done;
+}
+
+}  // namespace nixer

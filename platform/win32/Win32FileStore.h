@@ -1,0 +1,16 @@
+#pragma once
+
+#include "FileStore.h"
+
+namespace nixer {
+
+// Files on Windows, by UTF-8 path. A replacement is written to a temporary file in the same
+// folder, flushed, given the old file's attributes and renamed over it in one step.
+class Win32FileStore final : public FileStore {
+public:
+    std::optional<std::string> read(const std::string& path) override;
+    bool exists(const std::string& path) override;
+    bool replace(const std::string& path, const std::string& content) override;
+};
+
+}  // namespace nixer

@@ -1,0 +1,57 @@
+#include "Win32WindowSystem.h"
+
+#include <windows.h>
+
+#include "Utf8.h"
+
+namespace nixer {
+
+namespace {
+
+// Enough UTF-16 units for more characters than a sweep looks at (core keeps 254), so the cut is
+// core's, by characters, not one of this buffer by code units.
+constexpr int TitleBufferUnits = 2 * 256 + 1;
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM collected) {
+    reinterpret_cast<std::vector<HWND>*>(collected)->push_back(window);
+    return TRUE;
+}
+
+HWND HandleOf(WindowId id) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
+}
+
+}  // namespace
+
+std::vector<TopLevelWindow> Win32WindowSystem::topLevelWindows() {
+    std::vector<HWND> handles;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&handles));
+
+    std::vector<TopLevelWindow> windows;
+    windows.reserve(handles.size());
+    wchar_t title[TitleBufferUnits];
+    for (HWND handle : handles) {
+        // For another process's window this reads the title the system keeps, without waiting
+        // for that process; GetWindowTextLengthW would send it a message.
+        const int length = GetWindowTextW(handle, title, TitleBufferUnits);
+        TopLevelWindow window;
+        window.id = static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(handle));
+        if (length > 0) window.title = WideToUtf8(std::wstring_view(title, static_cast<std::size_t>(length)));
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+void Win32WindowSystem::postClose(WindowId window) {
+    m_pending.push_back(window);
+}
+
+void Win32WindowSystem::flush() {
+    for (WindowId window : m_pending) {
+        // lParam -1: the command came through a system accelerator, as Alt+F4 would give it.
+        PostMessageW(HandleOf(window), WM_SYSCOMMAND, SC_CLOSE, static_cast<LPARAM>(-1));
+    }
+    m_pending.clear();
+}
+
+}  // namespace nixer
