@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <exception>
+
+#include "RunHandler.h"
 
 namespace nixer {
 
@@ -34,11 +35,8 @@ void SetErrorBoxHandler(ErrorBoxHandler handler) {
 }
 
 void RunHandler(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
-    }
+    nixer::RunHandler(body,
+                      [](const std::string& message) { ShowErrorBox(QString::fromStdString(message)); });
 }
 
 }  // namespace nixer

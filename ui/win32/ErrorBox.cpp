@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <utility>
 
+#include "RunHandler.h"
 #include "Utf8.h"
 
 namespace nixer {
@@ -39,11 +39,7 @@ void SetErrorBoxHandler(ErrorBoxHandler handler) {
 }
 
 void RunHandler(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        ShowErrorBox(error.what());
-    }
+    nixer::RunHandler(body, [](const std::string& message) { ShowErrorBox(message); });
 }
 
 }  // namespace nixer
