@@ -216,6 +216,30 @@ TEST(Win32FileStoreTest, ReadersSeeOneWholeVersionWhileAnotherProgramReplacesAnd
     EXPECT_EQ(test::NamesIn(dir.file("ini\\")), std::set<std::string>{"Nixer.ini"});
 }
 
+TEST(Win32FileStoreTest, TwoProgramsReplacingAtOnceBothGetThrough) {
+    TempDir dir;
+    CreateDirectoryW(Utf8ToWide(dir.file("ini")).c_str(), nullptr);
+    const std::string path = dir.file("ini\\Nixer.ini");
+    const std::string a = "[Setting]\r\nExitTime=1\r\n";
+    const std::string b = "[Setting]\r\nExitTime=2\r\nTop=3\r\n";
+    test::WriteFileBytes(dir.file("a.txt"), a);
+    test::WriteFileBytes(dir.file("b.txt"), b);
+    Put(path, OldContent);
+
+    const std::vector<std::wstring> arguments{L"churn", Utf8ToWide(path), Utf8ToWide(dir.file("a.txt")),
+                                              Utf8ToWide(dir.file("b.txt")), L"300"};
+    test::ChildProgram first(test::TestProgramFolder() + L"Win32Helper.exe", arguments);
+    test::ChildProgram second(test::TestProgramFolder() + L"Win32Helper.exe", arguments);
+    // Each clears the other's temporary files only when no program holds them.
+    EXPECT_EQ(first.wait(60000), 0U);
+    EXPECT_EQ(second.wait(60000), 0U);
+    Win32FileStore store;
+    const std::optional<std::string> left = store.read(path);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(*left == a || *left == b);
+    EXPECT_EQ(test::NamesIn(dir.file("ini\\")), std::set<std::string>{"Nixer.ini"});
+}
+
 std::string FixtureBytes(const std::string& name) {
     return test::ReadFileBytes(std::string(NIXER_FIXTURES) + name);
 }
