@@ -159,6 +159,30 @@ TEST(Win32FileStoreTest, AHiddenFileStaysHidden) {
     EXPECT_NE(GetFileAttributesW(Utf8ToWide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
 }
 
+// Nixer never overwrites a Nixer.ini it could not read: it would lose what the file holds.
+TEST(Win32FileStoreTest, AFileAnotherProgramLocksIsUnreadableAndNeverOverwritten) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    Put(path, OldContent);
+    test::ChildProgram locker(
+        test::TestProgramFolder() + L"Win32Helper.exe",
+        {L"lock", Utf8ToWide(path), Utf8ToWide(dir.file("locked")), Utf8ToWide(dir.file("release"))});
+    ASSERT_TRUE(locker.started());
+    ASSERT_TRUE(test::WaitUntil([&] { return test::Exists(dir.file("locked")); }, 30s));
+
+    Win32FileStore store;
+    EXPECT_EQ(store.read(path), std::nullopt);
+    EXPECT_TRUE(store.exists(path));
+    SettingsFile settings(store, path);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
+    EXPECT_THROW(settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 9),
+                 SettingsWriteError);
+
+    test::WriteFileBytes(dir.file("release"), "");
+    ASSERT_EQ(locker.wait(), 0U);
+    EXPECT_EQ(store.read(path), OldContent);
+}
+
 TEST(Win32FileStoreTest, RemovesTemporaryFilesOfEarlierWritesThatNoProgramHolds) {
     TempDir dir;
     const std::string path = dir.file("Nixer.ini");

@@ -2,6 +2,7 @@
 //   Win32Helper where <out>                  writes the executable's folder, as the adapter finds it
 //   Win32Helper hold <file> <ready> <release> keeps <file> open, sharing all but deletion, from
 //                                             writing <ready> until <release> exists (at most a minute)
+//   Win32Helper lock <file> <ready> <release> the same, sharing nothing: the file cannot be read
 //   Win32Helper replace <file> <content>      replaces <file> with the bytes of <content>; exit 0 when done
 //   Win32Helper churn <file> <a> <b> [<n>]    replaces <file> with the bytes of <a>, then <b>, and so
 //                                             on: <n> times, exit 0 when every one went through, or
@@ -45,9 +46,10 @@ int wmain(int argc, wchar_t** argv) {
         const std::optional<std::string> directory = location.directory(whyNot);
         return WriteWhole(argv[2], directory ? *directory : "?" + whyNot) ? 0 : 1;
     }
-    if (mode == L"hold" && argc == 5) {
-        const HANDLE held = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if ((mode == L"hold" || mode == L"lock") && argc == 5) {
+        const DWORD sharing = mode == L"hold" ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+        const HANDLE held = CreateFileW(argv[2], GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (held == INVALID_HANDLE_VALUE) return 1;
         if (!WriteWhole(argv[3], "")) return 1;
         for (int i = 0; i < 6000 && GetFileAttributesW(argv[4]) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(10);
