@@ -9,32 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "BrowserSweep.h"
+#include "BenchmarkSupport.h"
 #include "HeadlessKWin.h"
 #include "KWinWindowSystem.h"
 #include "Wait.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int MatchEvery = 10;
-constexpr int Repeats = 5;
-
-class SilentView final : public nixer::SweepView {
-public:
-    void appendLogLine(const std::string&) override {}
-    void setStatusText(const std::string&) override {}
-};
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using namespace nixer::bench;
 
 bool RunRow(int count) {
     nixer::test::HeadlessKWin kwin;
@@ -43,8 +25,8 @@ bool RunRow(int count) {
         return false;
     }
     nixer::test::ChildProcess client({nixer::test::HeadlessKWin::program(NIXER_MANY_TOPLEVELS),
-                                        std::to_string(count), std::to_string(MatchEvery)},
-                                       kwin.clientEnvironment(), kwin.runtimeDir() + "/client.log");
+                                      std::to_string(count), std::to_string(MatchEvery)},
+                                     kwin.clientEnvironment(), kwin.runtimeDir() + "/client.log");
 
     nixer::KWinWindowSystem::Probe probe;
     auto windows = nixer::KWinWindowSystem::open({kwin.busAddress(), kwin.runtimeDir()}, probe);

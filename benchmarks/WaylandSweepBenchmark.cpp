@@ -8,32 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "BrowserSweep.h"
+#include "BenchmarkSupport.h"
 #include "HeadlessSway.h"
 #include "Wait.h"
 #include "WaylandWindowSystem.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int MatchEvery = 10;
-constexpr int Repeats = 5;
-
-class SilentView final : public nixer::SweepView {
-public:
-    void appendLogLine(const std::string&) override {}
-    void setStatusText(const std::string&) override {}
-};
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using namespace nixer::bench;
 
 bool RunRow(int count) {
     // Floating, so sway need not tile a thousand windows into slivers.

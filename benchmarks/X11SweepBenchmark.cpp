@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BrowserSweep.h"
+#include "BenchmarkSupport.h"
 #include "ConstDef.h"
 #include "TestClient.h"
 #include "Wait.h"
@@ -21,20 +21,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace nixer::bench;
 using nixer::test::ChildProcess;
-
-constexpr int MatchEvery = 10;
-constexpr int Repeats = 5;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // The root's children and one GetProperty (_NET_WM_NAME) each, all sent before any reply is
 // taken and taken in order: two round trips and nothing else. Gives the number of children.

@@ -31,6 +31,9 @@ test_packages=(
     # The Windows builds (mingw-w64, GoogleTest's sources) and Wine for their tests; never wine32
     # or any other i386 package.
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine
+    # Wine's own fonts draw the frames' buttons and captions; the Japanese locale makes Wine show
+    # the windows' Japanese captions rather than question marks.
+    fonts-wine locales
 )
 
 case "$1" in
@@ -39,14 +42,21 @@ case "$1" in
     *) usage ;;
 esac
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    echo "Generating the ja_JP.UTF-8 locale"
+    $sudo sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ja_JP\.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen
 fi

@@ -15,9 +15,11 @@
 #include "DesktopAdapters.h"
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
+#include "RecordingCloses.h"
 #include "RecordingSweepView.h"
 #include "TempDir.h"
 #include "Wait.h"
+#include "WindowListing.h"
 
 namespace nixer {
 namespace {
@@ -29,10 +31,7 @@ using test::WaitUntil;
 constexpr auto ClientLimit = 30s;
 const std::string MatchText = "Microsoft Internet Explorer";
 
-std::string ReadIfThere(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadIfThere;
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -60,21 +59,7 @@ private:
     std::unique_ptr<test::HeadlessGnomeShell> m_shell;
 };
 
-// Passes everything to the real adapter and notes each close request.
-class RecordingCloses final : public WindowSystem {
-public:
-    explicit RecordingCloses(WindowSystem& inner) : m_inner(inner) {}
-    std::vector<WindowId> closed;
-    std::vector<TopLevelWindow> topLevelWindows() override { return m_inner.topLevelWindows(); }
-    void postClose(WindowId window) override {
-        closed.push_back(window);
-        m_inner.postClose(window);
-    }
-    void flush() override { m_inner.flush(); }
-
-private:
-    WindowSystem& m_inner;
-};
+using test::RecordingCloses;
 
 // Native Wayland windows, and an X11 window that takes WM_DELETE_WINDOW from its first mapping.
 enum class Client { Foot, QtWindow, X11 };
@@ -121,26 +106,11 @@ protected:
         return *clients.back();
     }
 
-    std::vector<std::string> titles() {
-        std::vector<std::string> listed;
-        for (const TopLevelWindow& window : windows->topLevelWindows()) listed.push_back(window.title);
-        return listed;
-    }
-
-    bool listed(const std::string& title) {
-        const auto all = titles();
-        return std::find(all.begin(), all.end(), title) != all.end();
-    }
+    std::vector<std::string> titles() { return test::ListedTitles(*windows); }
+    bool listed(const std::string& title) { return test::Listed(*windows, title); }
 
     bool waitListed(const std::vector<std::string>& wanted) {
-        return WaitUntil(
-            [&] {
-                const auto all = titles();
-                return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& title) {
-                    return std::find(all.begin(), all.end(), title) != all.end();
-                });
-            },
-            ClientLimit);
+        return test::WaitListed(*windows, wanted, ClientLimit);
     }
 
     std::string clientLog() const {
@@ -160,7 +130,7 @@ protected:
         std::vector<std::string> env = Shell->clientEnvironment();
         env.push_back("QT_QPA_PLATFORM=wayland");
         return std::make_unique<ChildProcess>(std::vector<std::string>{dir + "Nixer"}, env,
-                                                dir + "nixer.log");
+                                              dir + "nixer.log");
     }
 
     static void expectSavedSettings(const std::string& dir) {

@@ -19,40 +19,25 @@
 #include "DesktopAdapters.h"
 #include "HeadlessKWin.h"
 #include "KWinWindowSystem.h"
+#include "RecordingCloses.h"
 #include "RecordingSweepView.h"
 #include "TempDir.h"
 #include "Wait.h"
+#include "WindowListing.h"
 
 namespace nixer {
 namespace {
 
 using namespace std::chrono_literals;
-using test::HeadlessKWin;
 using test::ChildProcess;
+using test::HeadlessKWin;
 using test::WaitUntil;
 
 constexpr auto ClientLimit = 30s;
 
-std::string ReadIfThere(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadIfThere;
 
-// Passes everything to the real adapter and notes each close request.
-class RecordingCloses final : public WindowSystem {
-public:
-    explicit RecordingCloses(WindowSystem& inner) : m_inner(inner) {}
-    std::vector<WindowId> closed;
-    std::vector<TopLevelWindow> topLevelWindows() override { return m_inner.topLevelWindows(); }
-    void postClose(WindowId window) override {
-        closed.push_back(window);
-        m_inner.postClose(window);
-    }
-    void flush() override { m_inner.flush(); }
-
-private:
-    WindowSystem& m_inner;
-};
+using test::RecordingCloses;
 
 // The cases share one KWin; each leaves it with no window and no script of Nixer's.
 class KWinDesktopTest : public ::testing::Test {
@@ -132,20 +117,12 @@ protected:
     ChildProcess& startXTerm(const std::string& title) {
         clients.push_back(
             std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-T", title, "-e", "cat"},
-                                             s_kwin->clientEnvironment(), temp.file("clients.log")));
+                                           s_kwin->clientEnvironment(), temp.file("clients.log")));
         return *clients.back();
     }
 
-    std::vector<std::string> titles() {
-        std::vector<std::string> listed;
-        for (const TopLevelWindow& window : windows->topLevelWindows()) listed.push_back(window.title);
-        return listed;
-    }
-
-    bool listed(const std::string& title) {
-        const auto all = titles();
-        return std::find(all.begin(), all.end(), title) != all.end();
-    }
+    std::vector<std::string> titles() { return test::ListedTitles(*windows); }
+    bool listed(const std::string& title) { return test::Listed(*windows, title); }
 
     bool waitListed(const std::string& title) {
         return WaitUntil([&] { return listed(title); }, ClientLimit);

@@ -12,11 +12,13 @@
 #include "BrowserSweep.h"
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
+#include "RecordingCloses.h"
 #include "RecordingSweepView.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WaylandWindowSystem.h"
+#include "WindowListing.h"
 
 namespace nixer {
 namespace {
@@ -27,28 +29,11 @@ using test::WaitUntil;
 
 constexpr auto ClientLimit = 20s;
 
-std::string ReadIfThere(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadIfThere;
 
 using RecordingView = test::RecordingSweepView;
 
-// Passes everything to the real adapter and notes each close request.
-class RecordingCloses final : public WindowSystem {
-public:
-    explicit RecordingCloses(WindowSystem& inner) : m_inner(inner) {}
-    std::vector<WindowId> closed;
-    std::vector<TopLevelWindow> topLevelWindows() override { return m_inner.topLevelWindows(); }
-    void postClose(WindowId window) override {
-        closed.push_back(window);
-        m_inner.postClose(window);
-    }
-    void flush() override { m_inner.flush(); }
-
-private:
-    WindowSystem& m_inner;
-};
+using test::RecordingCloses;
 
 enum class Client { Foot, QtWindow, XTerm };
 
@@ -97,26 +82,11 @@ protected:
         return *clients.back();
     }
 
-    std::vector<std::string> titles() {
-        std::vector<std::string> listed;
-        for (const TopLevelWindow& window : windows->topLevelWindows()) listed.push_back(window.title);
-        return listed;
-    }
-
-    bool listed(const std::string& title) {
-        const auto all = titles();
-        return std::find(all.begin(), all.end(), title) != all.end();
-    }
+    std::vector<std::string> titles() { return test::ListedTitles(*windows); }
+    bool listed(const std::string& title) { return test::Listed(*windows, title); }
 
     bool waitListed(const std::vector<std::string>& wanted) {
-        return WaitUntil(
-            [&] {
-                const auto all = titles();
-                return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& title) {
-                    return std::find(all.begin(), all.end(), title) != all.end();
-                });
-            },
-            ClientLimit);
+        return test::WaitListed(*windows, wanted, ClientLimit);
     }
 
     std::optional<WindowId> idOf(const std::string& title) {

@@ -8,6 +8,7 @@
 
 #include "BrowserSweep.h"
 #include "ConstDef.h"
+#include "DesktopCase.h"
 #include "RecordingSweepView.h"
 #include "ScopedEnvironment.h"
 #include "Wait.h"
@@ -387,16 +388,7 @@ TEST_F(X11SweepTest, FrameHoldingTwoManagedClientsIsListedAsTheTopmost) {
 }
 
 // Round trips depend on the shape of the desktop, never on how many windows it has.
-struct RoundTripCase {
-    const char* name;
-    bool windowManager;
-};
-
-void PrintTo(const RoundTripCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
-class X11RoundTripTest : public X11Fixture, public ::testing::WithParamInterface<RoundTripCase> {};
+class X11RoundTripTest : public X11Fixture, public ::testing::WithParamInterface<DesktopCase> {};
 
 TEST_P(X11RoundTripTest, ListingAndClosingCostTheSameRoundTripsForFewAndMany) {
     startServer(GetParam().windowManager);
@@ -420,10 +412,7 @@ TEST_P(X11RoundTripTest, ListingAndClosingCostTheSameRoundTripsForFewAndMany) {
     EXPECT_GT(few.first, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, X11RoundTripTest,
-                         ::testing::Values(RoundTripCase{"NoWindowManager", false},
-                                           RoundTripCase{"Openbox", true}),
-                         [](const auto& info) { return string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desktops, X11RoundTripTest, Desktops(), DesktopName);
 
 // Opening: the reason comes back in one line when there is no display to reach.
 TEST(X11DesktopOpenTest, NoDisplayGivesAReason) {

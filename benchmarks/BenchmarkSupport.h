@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "BrowserSweep.h"
+
+// What every sweep benchmark shares: one window in ten matches, each figure is a median of five.
+namespace nixer::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int MatchEvery = 10;
+inline constexpr int Repeats = 5;
+
+// The sweep's log and status go nowhere, so only the sweep itself is timed.
+class SilentView final : public SweepView {
+public:
+    void appendLogLine(const std::string&) override {}
+    void setStatusText(const std::string&) override {}
+};
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+inline double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace nixer::bench

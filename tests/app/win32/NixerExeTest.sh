@@ -1,0 +1,149 @@
+#!/bin/sh
+# Nixer.exe end to end under Wine's X11 driver, on an Xvfb and in a Wine prefix of this test's own:
+#   NixerExeTest.sh NIXER_EXE TEST_WINDOW_EXE WORK_DIR
+# 1. With ExitTime=1 Nixer closes a window whose title holds "Microsoft Internet Explorer",
+#    leaves another window be, ends by itself and writes the six lines of Nixer.ini with CR LF.
+# 2. With ExitTime=0 its main window is photographed with the settings dialog and then with the
+#    About dialog open, driven by the keyboard: WORK_DIR/screenshot.png.
+set -eu
+
+nixer=$(realpath "$1")
+window=$(realpath "$2")
+work=$(realpath -m "$3")
+run="$work/run"
+mkdir -p "$work"
+rm -rf "$run"
+mkdir -p "$run"
+
+export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all
+unset WAYLAND_DISPLAY
+# Window captions follow the locale; without the Japanese one they show as question marks.
+if locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    export LC_ALL=ja_JP.UTF-8
+else
+    export LC_ALL=C.UTF-8
+fi
+
+xvfb_pid=""
+cleanup() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds, for at most $1 seconds.
+wait_until() {
+    bound=$(($1 * 10))
+    shift
+    tries=0
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ "$tries" -lt "$bound" ] || return 1
+        sleep 0.1
+    done
+}
+
+window_named() { xdotool search --onlyvisible --name "$1"; }
+no_window_named() { ! xdotool search --onlyvisible --name "$1"; }
+
+# A picture once the screen has stopped changing, so every window has finished drawing.
+settled_shot() {
+    tries=0
+    import -window root "$1.a.png"
+    while :; do
+        import -window root "$1"
+        [ "$(compare -metric AE "$1" "$1.a.png" null: 2>&1 || true)" = 0 ] && break
+        tries=$((tries + 1))
+        [ "$tries" -lt 50 ] || fail "the screen never settled for $1"
+        mv "$1" "$1.a.png"
+    done
+    rm -f "$1.a.png"
+}
+
+# A display of our own: Xvfb picks a free number and tells it.
+rm -f "$work/display"
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_told() { grep -q '^[0-9][0-9]*$' "$work/display"; }
+wait_until 30 display_told || fail "Xvfb did not start"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+
+# The prefix, made once and kept in the build directory. No window manager runs, so Wine draws
+# the frames itself, with its own fonts; the design font maps to the IPA font Debian has.
+if [ ! -e "$WINEPREFIX/.nixer-x11-ready" ]; then
+    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
+    LC_ALL=C.UTF-8 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f </dev/null >/dev/null 2>&1
+    if [ -d /usr/share/wine/fonts ]; then
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp -f /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/.nixer-x11-ready"
+fi
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
+
+cp "$nixer" "$run/Nixer.exe"
+
+# 1. Closing, ending by itself, saving.
+printf '[Setting]\r\nExitTime=1\r\n' >"$run/Nixer.ini"
+wine "$window" "Nixer test - Microsoft Internet Explorer" </dev/null >/dev/null 2>&1 &
+wine "$window" "Nixer test - Bystander" </dev/null >/dev/null 2>&1 &
+wait_until 60 window_named "Microsoft Internet Explorer" || fail "the browser stand-in never appeared"
+wait_until 60 window_named "Nixer test - Bystander" || fail "the bystander never appeared"
+
+status=0
+timeout 90 wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" -ne 124 ] || fail "Nixer did not end by itself within 90 seconds"
+[ "$status" -eq 0 ] || fail "Nixer ended with status $status"
+wait_until 30 no_window_named "Microsoft Internet Explorer" || fail "the matching window is still open"
+window_named "Nixer test - Bystander" >/dev/null || fail "the bystander was closed too"
+
+printf '[Setting]\r\nExitTime=1\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n' >"$work/expected.ini"
+cmp "$work/expected.ini" "$run/Nixer.ini" || {
+    od -c "$run/Nixer.ini" >&2
+    fail "Nixer.ini is not the six lines expected"
+}
+echo "ok: closed the matching window, left the bystander, ended by itself, wrote Nixer.ini"
+
+# 2. The three windows, photographed, with one window swept at start.
+printf '[Setting]\r\nExitTime=0\r\n' >"$run/Nixer.ini"
+wine "$window" "ようこそ - Microsoft Internet Explorer" </dev/null >/dev/null 2>&1 &
+wait_until 60 window_named "Microsoft Internet Explorer" || fail "the second browser stand-in never appeared"
+wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 &
+nixer_pid=$!
+wait_until 60 window_named '^Nixer Version 1\.20$' || fail "the main window never appeared"
+main=$(window_named '^Nixer Version 1\.20$' | head -n1)
+
+xdotool key --window "$main" alt+s
+wait_until 30 window_named '環境設定' || fail "Alt+S did not open the settings dialog"
+settled_shot "$work/settings.png"
+xdotool key --window "$(window_named '環境設定' | head -n1)" alt+F4
+wait_until 30 no_window_named '環境設定' || fail "Alt+F4 did not close the settings dialog"
+
+xdotool key --window "$main" alt+a
+wait_until 30 window_named 'ﾊﾞｰｼﾞｮﾝ情報' || fail "Alt+A did not open the About dialog"
+settled_shot "$work/about.png"
+xdotool key --window "$(window_named 'ﾊﾞｰｼﾞｮﾝ情報' | head -n1)" Escape
+wait_until 30 no_window_named 'ﾊﾞｰｼﾞｮﾝ情報' || fail "Esc did not close the About dialog"
+
+xdotool key --window "$main" alt+x
+# Ended once the process is gone or only waits to be reaped.
+nixer_ended() { ! ps -p "$nixer_pid" -o stat= | grep -qv Z; }
+wait_until 30 nixer_ended || fail "Alt+X did not end Nixer"
+wait "$nixer_pid" || fail "Nixer ended with an error"
+
+# The main window (214, 171) with each dialog, centred on the 1024 x 768 screen, side by side.
+convert "$work/settings.png" "$work/about.png" -crop 480x340+190+160 +repage +append "$work/screenshot.png"
+echo "ok: screenshot of the three windows in $work/screenshot.png"

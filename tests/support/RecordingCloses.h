@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "WindowSystem.h"
+
+namespace nixer::test {
+
+// Passes everything to a real adapter and notes each close request.
+class RecordingCloses final : public WindowSystem {
+public:
+    explicit RecordingCloses(WindowSystem& inner) : m_inner(inner) {}
+    std::vector<WindowId> closed;
+    std::vector<TopLevelWindow> topLevelWindows() override { return m_inner.topLevelWindows(); }
+    void postClose(WindowId window) override {
+        closed.push_back(window);
+        m_inner.postClose(window);
+    }
+    void flush() override { m_inner.flush(); }
+
+private:
+    WindowSystem& m_inner;
+};
+
+}  // namespace nixer::test

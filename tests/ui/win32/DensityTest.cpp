@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "Win32Forms.h"
+
+namespace nixer::test {
+namespace {
+
+// Every window is laid out in pixels of the 96-dpi design; moved to a screen at 150 % it lays
+// itself out again at 144 dpi, with fonts of that size rather than stretched pixels.
+constexpr UINT Dpi150 = 144;
+
+void MoveToDensity(HWND window, UINT dpi) {
+    RECT suggested = OuterRect(window);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+RECT ClientRectOf(HWND control) {
+    RECT rect = OuterRect(control);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int FontHeight(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font.lfHeight;
+}
+
+void ExpectRect(const RECT& actual, const RECT& expected) {
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
+TEST(Win32Density, TheMainWindowScalesItsButtonsSpacersAndFont) {
+    Win32Forms forms;
+    forms.create();
+    TNixerForm& main = forms.main();
+    MoveToDensity(main.handle(), Dpi150);
+    RECT client{};
+    GetClientRect(main.handle(), &client);
+    // Exit at 5, 100 (68 x 25) in the 77-wide right panel below the 6-high top spacer.
+    const int panelLeft = client.right - 116;  // 77 at 150 %, rounded
+    ExpectRect(ClientRectOf(main.ExitButton()), {panelLeft + 8, 9 + 150, panelLeft + 110, 9 + 188});
+    const RECT memo = ClientRectOf(main.IEMemo());
+    EXPECT_EQ(memo.left, 6);
+    EXPECT_EQ(memo.top, 9);
+    EXPECT_EQ(memo.right, panelLeft);
+    EXPECT_EQ(ClientRectOf(main.StatusBar()).top, client.bottom - 29);  // 19 at 150 %, rounded
+    EXPECT_EQ(FontHeight(main.ExitButton()), -18);
+    EXPECT_EQ(FontHeight(main.IEMemo()), -18);
+}
+
+TEST(Win32Density, TheDialogsScaleTheirClientAreaControlsAndFonts) {
+    Win32Forms forms;
+    forms.create();
+    TSettingForm& setting = forms.setting();
+    MoveToDensity(setting.handle(), Dpi150);
+    RECT client{};
+    GetClientRect(setting.handle(), &client);
+    EXPECT_EQ(client.right, 338);   // 225 at 150 %
+    EXPECT_EQ(client.bottom, 149);  // 99 at 150 %
+    ExpectRect(ClientRectOf(setting.OkButton()), {48, 96, 146, 134});
+    ExpectRect(ClientRectOf(setting.AutoCloseUpDown()), {290, 48, 312, 78});
+    EXPECT_EQ(FontHeight(setting.AutoCloseCheckBox()), -18);
+
+    TAboutForm& about = forms.about();
+    MoveToDensity(about.handle(), Dpi150);
+    GetClientRect(about.handle(), &client);
+    EXPECT_EQ(client.right, 410);  // 273 at 150 %
+    EXPECT_EQ(client.bottom, 290);
+    EXPECT_EQ(FontHeight(about.ProductName()), -32);  // 21 at 150 %, rounded
+    // The program icon drawn at its natural size for the density: the 48-pixel image.
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(about.ProgramIcon(), STM_GETICON, 0, 0));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 48);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+}
+
+}  // namespace
+}  // namespace nixer::test

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "BuildTexts.h"
+#include "CommonControls.h"
+#include "Win32Forms.h"
+
+namespace nixer::test {
+namespace {
+
+constexpr const char* DesignGeometry = "Top=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n";
+
+TEST(Win32MainWindow, ShowingSweepsLogsCountsAndFocusesExit) {
+    Win32Forms forms;
+    forms.windows.windows = {{11, "Start - Microsoft Internet Explorer"},
+                             {12, "Notes"},
+                             {13, "日本語 - Microsoft Internet Explorer"}};
+    forms.create();
+    EXPECT_EQ(TextOf(forms.main().handle()), "Nixer Version " NIXER_VERSION_TEXT);
+    EXPECT_TRUE(forms.windows.closed.empty()) << "nothing is swept before the window is shown";
+
+    forms.show();
+    EXPECT_EQ(forms.windows.closed, (std::vector<WindowId>{11, 13}));
+    EXPECT_EQ(
+        TextOf(forms.main().IEMemo()),
+        "Start - Microsoft Internet Explorer : Close.\r\n日本語 - Microsoft Internet Explorer : Close.\r\n");
+    EXPECT_EQ(forms.main().statusText(), "2 Closed.");
+    EXPECT_EQ(GetFocus(), forms.main().ExitButton());
+
+    Click(forms.main().NixerButton());
+    EXPECT_EQ(forms.windows.closed.size(), 4u);
+    EXPECT_EQ(forms.main().statusText(), "2 Closed.");
+    forms.windows.windows.clear();
+    Click(forms.main().NixerButton());
+    EXPECT_EQ(forms.main().statusText(), "Internet Explorer Not Found.");
+    EXPECT_TRUE(forms.errors.empty());
+}
+
+TEST(Win32Windows, EveryControlWithAHintShowsItAsATooltipAndNoOtherDoes) {
+    Win32Forms forms;
+    forms.create();
+    TNixerForm& main = forms.main();
+    EXPECT_EQ(HintsOf(main.handle()),
+              (std::map<HWND, std::string>{
+                  {main.IEMemo(), "閉じたInternet Explorerの一覧。"},
+                  {main.NixerButton(), "再度、Internet Explorerを全て閉じる。"},
+                  {main.SettingButton(), "環境設定"},
+                  {main.AboutButton(), "ﾊﾞｰｼﾞｮﾝ情報"},
+                  {main.ExitButton(), "終了。設定した時間を経過すると、自動的に終了します。"},
+              }));
+    TSettingForm& setting = forms.setting();
+    EXPECT_EQ(
+        HintsOf(setting.handle()),
+        (std::map<HWND, std::string>{
+            {setting.AutoCloseCheckBox(), "チェックすると、起動後、自動的にNixerが終了します。"},
+            {setting.AutoCloseTimeEdit(),
+             "自動終了するまでの時間を秒の単位で設定します。\r\n0秒を設定すると、自動終了は無効となります。"},
+        }));
+    TAboutForm& about = forms.about();
+    EXPECT_EQ(HintsOf(about.handle()), (std::map<HWND, std::string>{
+                                           {about.URLAddressLabel(), "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"},
+                                           {about.MailAddressLabel(), "ﾒｰﾙを送信する"},
+                                       }));
+    // Disabled, a control still shows its hint: the window beneath it has it over its area.
+    for (HWND window : {main.handle(), setting.handle(), about.handle()}) {
+        for (const auto& [control, hint] : HintsOf(window)) {
+            EXPECT_EQ(HintOverArea(window, control), hint) << hint;
+        }
+    }
+}
+
+TEST(Win32MainWindow, IsSizeableWithCloseBoxOnlyAReadOnlyUnwrappedLogAndASimpleStatusBar) {
+    Win32Forms forms;
+    forms.create();
+    TNixerForm& main = forms.main();
+    const LONG_PTR frame = GetWindowLongPtrW(main.handle(), GWL_STYLE);
+    EXPECT_EQ(frame & (WS_THICKFRAME | WS_SYSMENU | WS_CAPTION), WS_THICKFRAME | WS_SYSMENU | WS_CAPTION);
+    EXPECT_EQ(frame & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    const LONG_PTR log = GetWindowLongPtrW(main.IEMemo(), GWL_STYLE);
+    // Without a horizontal scroll style a multi-line edit wraps; ES_AUTOHSCROLL keeps lines whole.
+    EXPECT_EQ(log & (ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL),
+              ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL);
+    EXPECT_EQ(log & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_TRUE(SendMessageW(main.StatusBar(), SB_ISSIMPLE, 0, 0));
+    EXPECT_EQ(GetWindowLongPtrW(main.StatusBar(), GWL_STYLE) & SBARS_SIZEGRIP, SBARS_SIZEGRIP);
+    EXPECT_EQ(LOWORD(SendMessageW(main.handle(), DM_GETDEFID, 0, 0)), IDC_EXITBUTTON);
+    EXPECT_EQ(TextOf(main.NixerButton()), "&Nixer");
+    EXPECT_EQ(TextOf(main.SettingButton()), "&Setting...");
+    EXPECT_EQ(TextOf(main.AboutButton()), "&About...");
+    EXPECT_EQ(TextOf(main.ExitButton()), "E&xit");
+    // The log keeps a text box's white background although it is read-only.
+    HDC dc = CreateCompatibleDC(nullptr);
+    const auto brush = SendMessageW(main.handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                    reinterpret_cast<LPARAM>(main.IEMemo()));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_WINDOW));
+    DeleteDC(dc);
+}
+
+TEST(Win32MainWindow, ExitWritesTheFiveKeysAndEndsTheProgram) {
+    Win32Forms forms;
+    forms.create();
+    forms.show();
+    Click(forms.main().ExitButton());
+    EXPECT_FALSE(forms.pump()) << "the message loop is told to end";
+    EXPECT_EQ(forms.settings(), std::string("[Setting]\r\nExitTime=5\r\n") + DesignGeometry);
+    EXPECT_FALSE(IsWindowVisible(forms.main().handle()));
+}
+
+struct GeometryCase {
+    const char* name;
+    const char* stored;
+    RECT expected;  // left, top, right, bottom
+    friend void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Win32MainWindowGeometry : public testing::TestWithParam<GeometryCase> {};
+
+TEST_P(Win32MainWindowGeometry, StoredGeometryIsAppliedAsReadAndWrittenBack) {
+    Win32Forms forms;
+    forms.setSettings(std::string("[Setting]\r\nExitTime=0\r\n") + GetParam().stored);
+    forms.create();
+    forms.show();
+    const RECT outer = OuterRect(forms.main().handle());
+    const RECT& want = GetParam().expected;
+    EXPECT_EQ(outer.left, want.left);
+    EXPECT_EQ(outer.top, want.top);
+    EXPECT_EQ(outer.right, want.right);
+    EXPECT_EQ(outer.bottom, want.bottom);
+    SendMessageW(forms.main().handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    forms.pump();
+    const std::string written = forms.settings();
+    EXPECT_NE(written.find("Left=" + std::to_string(want.left) + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Width=" + std::to_string(want.right - want.left) + "\r\n"), std::string::npos)
+        << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32MainWindowGeometry,
+    testing::Values(
+        GeometryCase{"none", "", {214, 171, 214 + 359, 171 + 188}},
+        GeometryCase{"moved", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n", {30, 40, 530, 340}},
+        GeometryCase{"tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n", {20, 10, 80, 40}},
+        GeometryCase{"offscreen", "Top=-900\r\nLeft=-2000\r\n", {-2000, -900, -2000 + 359, -900 + 188}},
+        GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
+    [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+
+struct CountdownCase {
+    const char* name;
+    const char* exitTime;
+    bool shift;
+    bool control;
+    bool enabled;
+    std::int32_t intervalMs;
+    friend void PrintTo(const CountdownCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Win32MainWindowCountdown : public testing::TestWithParam<CountdownCase> {};
+
+TEST_P(Win32MainWindowCountdown, IsArmedAtCreationUnlessOffOrAKeyIsHeld) {
+    Win32Forms forms;
+    forms.setSettings(std::string("[Setting]\r\nExitTime=") + GetParam().exitTime + "\r\n");
+    forms.keys.shift = GetParam().shift;
+    forms.keys.control = GetParam().control;
+    forms.create();
+    EXPECT_EQ(forms.main().exitTimerEnabled(), GetParam().enabled);
+    EXPECT_EQ(forms.main().exitTimerInterval(), GetParam().intervalMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32MainWindowCountdown,
+                         testing::Values(CountdownCase{"default", "5", false, false, true, 5000},
+                                         CountdownCase{"three", "3", false, false, true, 3000},
+                                         CountdownCase{"zero", "0", false, false, false, 0},
+                                         CountdownCase{"negative", "-4", false, false, false, 0},
+                                         CountdownCase{"shift", "3", true, false, false, 5000},
+                                         CountdownCase{"control", "3", false, true, false, 5000}),
+                         [](const testing::TestParamInfo<CountdownCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Win32MainWindow, CountdownClosesTheWindowAndSavesBeforeTheProgramEnds) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=1\r\n");
+    forms.create();
+    forms.show();
+    ASSERT_TRUE(forms.runUntilQuit(15000)) << "the countdown of one second ended the program";
+    EXPECT_EQ(forms.settings(), std::string("[Setting]\r\nExitTime=1\r\n") + DesignGeometry);
+}
+
+TEST(Win32MainWindow, EscDoesNothingAndTheLogKeepsEnterForItself) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    PressKey(window, forms.main().ExitButton(), VK_ESCAPE);
+    PressKey(window, forms.main().IEMemo(), VK_RETURN);
+    EXPECT_TRUE(forms.pump());
+    EXPECT_TRUE(forms.settings().find("Top=") == std::string::npos) << "the window never closed";
+}
+
+TEST(Win32MainWindow, EnterPressesTheFocusedButtonOtherwiseExit) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.windows.windows = {{21, "Microsoft Internet Explorer"}};
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().NixerButton()), TRUE);
+    PressKey(window, forms.main().NixerButton(), VK_RETURN);
+    EXPECT_EQ(forms.windows.closed.size(), 2u) << "Enter on Nixer sweeps again";
+    EXPECT_TRUE(forms.pump());
+
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().ExitButton()), TRUE);
+    PressKey(window, forms.main().ExitButton(), VK_RETURN);
+    EXPECT_FALSE(forms.pump()) << "Enter on Exit ends the program";
+}
+
+TEST(Win32MainWindow, TabGoesFromTheLogThroughTheButtonsInOrder) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    TNixerForm& main = forms.main();
+    const std::vector<HWND> order{main.IEMemo(),      main.NixerButton(), main.SettingButton(),
+                                  main.AboutButton(), main.ExitButton(),  main.IEMemo()};
+    SendMessageW(main.handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(main.IEMemo()), TRUE);
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        PressKey(main.handle(), GetFocus(), VK_TAB);
+        EXPECT_EQ(GetFocus(), order[step]) << "after " << step << " Tab presses";
+    }
+}
+
+TEST(Win32MainWindow, LoggingOffEndsWithoutSaving) {
+    Win32Forms forms;
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    EXPECT_TRUE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    // Whatever closes the window afterwards, nothing is written.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(forms.pump());
+    EXPECT_EQ(forms.files.attempts, 0);
+}
+
+TEST(Win32MainWindow, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
+    Win32Forms forms;
+    forms.files.writesAllowed = 0;
+    forms.create();
+    forms.show();
+    Click(forms.main().ExitButton());
+    EXPECT_FALSE(forms.pump());
+    ASSERT_EQ(forms.errors.size(), 1u);
+    EXPECT_EQ(forms.errors[0].first, "Nixer Version " NIXER_VERSION_TEXT);
+    EXPECT_NE(forms.errors[0].second.find(Win32Forms::SettingsPath), std::string::npos)
+        << forms.errors[0].second;
+    EXPECT_EQ(forms.files.attempts, 1) << "the first refused write ends the close's writing";
+}
+
+TEST(Win32MainWindow, StartedMinimizedSweepsOnlyWhenRestored) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.windows.windows = {{31, "x Microsoft Internet Explorer"}};
+    forms.create();
+    forms.show(SW_SHOWMINNOACTIVE);
+    EXPECT_TRUE(forms.windows.closed.empty());
+    ShowWindow(forms.main().handle(), SW_RESTORE);
+    forms.pump();
+    EXPECT_EQ(forms.windows.closed, (std::vector<WindowId>{31}));
+    ShowWindow(forms.main().handle(), SW_MINIMIZE);
+    ShowWindow(forms.main().handle(), SW_RESTORE);
+    forms.pump();
+    EXPECT_EQ(forms.windows.closed.size(), 1u) << "only the first showing sweeps";
+}
+
+}  // namespace
+}  // namespace nixer::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+namespace nixer {
+
+// The font every window is designed in, "ＭＳ Ｐゴシック" with the Shift-JIS character set, at a
+// pixel height of the 96-dpi design scaled to the window's density. Owns its GDI font.
+class DesignFont {
+public:
+    DesignFont() = default;
+    DesignFont(UINT dpi, int designPixelHeight = 12, bool bold = false, bool underline = false);
+    ~DesignFont();
+    DesignFont(DesignFont&& other) noexcept;
+    DesignFont& operator=(DesignFont&& other) noexcept;
+    DesignFont(const DesignFont&) = delete;
+    DesignFont& operator=(const DesignFont&) = delete;
+
+    HFONT handle() const { return m_font; }
+
+private:
+    HFONT m_font = nullptr;
+};
+
+// Gives the font to the window without redrawing it; callers lay out and redraw afterwards.
+void SetWindowFont(HWND window, const DesignFont& font);
+
+// The width and height of `text` drawn in `font`, in pixels.
+SIZE TextExtent(HWND window, const DesignFont& font, const wchar_t* text);
+
+}  // namespace nixer

@@ -1,0 +1,365 @@
+#include "NixerUnit.h"
+
+#include <algorithm>
+
+#include "AboutUnit.h"
+#include "CommonControls.h"
+#include "ConstDef.h"
+#include "Dpi.h"
+#include "ErrorBox.h"
+#include "NixerError.h"
+#include "SettingUnit.h"
+#include "Utf8.h"
+#include "WindowText.h"
+
+namespace nixer {
+
+TNixerForm* NixerForm = nullptr;
+std::int32_t ExitTime = ConstDef::DefaultExitTime;
+std::int32_t ClosedCount = 0;
+
+namespace {
+
+constexpr UINT_PTR ExitTimerId = 1;
+
+// The spacer panels around the log and the status bar, as designed at 96 dpi.
+constexpr int TopPanelHeight = 6;
+constexpr int LeftPanelWidth = 4;
+constexpr int RightPanelWidth = 77;
+constexpr int BottomPanelHeight = 4;
+constexpr int StatusBarHeight = 19;
+
+struct ButtonPlace {
+    int id;
+    RECT inRightPanel;  // left, top, right, bottom within RightPanel
+};
+
+constexpr ButtonPlace ButtonPlaces[] = {
+    {IDC_NIXERBUTTON, {5, 4, 73, 29}},
+    {IDC_SETTINGBUTTON, {6, 36, 74, 61}},
+    {IDC_ABOUTBUTTON, {6, 68, 74, 93}},
+    {IDC_EXITBUTTON, {5, 100, 73, 125}},
+};
+
+HICON LoadProgramIcon(int size) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER), IMAGE_ICON,
+                                         size, size, LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+TNixerForm::TNixerForm(NixerServices& services)
+    : m_services(services), m_logic(*this, services, ExitTime, ClosedCount) {
+    NixerForm = this;
+    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NIXERFORM), nullptr,
+                       &TNixerForm::dialogProc, reinterpret_cast<LPARAM>(this));
+    FormCreate();
+}
+
+TNixerForm::~TNixerForm() {
+    if (m_window) {
+        KillTimer(m_window, ExitTimerId);
+        DestroyWindow(m_window);
+    }
+    if (m_bigIcon) DestroyIcon(m_bigIcon);
+    if (m_smallIcon) DestroyIcon(m_smallIcon);
+    if (NixerForm == this) NixerForm = nullptr;
+}
+
+INT_PTR CALLBACK TNixerForm::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        auto* self = reinterpret_cast<TNixerForm*>(lParam);
+        self->m_window = window;
+        TakeOverDialogScaling(window);
+        self->initControls();
+        return FALSE;  // the focus goes to Exit when the window is first shown
+    }
+    auto* self = reinterpret_cast<TNixerForm*>(GetWindowLongPtrW(window, DWLP_USER));
+    return self ? self->handleMessage(message, wParam, lParam) : FALSE;
+}
+
+void TNixerForm::initControls() {
+    HWND memo = IEMemo();
+    SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(StatusBar(), SB_SIMPLE, TRUE, 0);
+    SendMessageW(m_window, DM_SETDEFID, IDC_EXITBUTTON, 0);
+
+    m_tips.create(m_window);
+    m_tips.add(memo, "閉じたInternet Explorerの一覧。");
+    m_tips.add(NixerButton(), "再度、Internet Explorerを全て閉じる。");
+    m_tips.add(SettingButton(), "環境設定");
+    m_tips.add(AboutButton(), "ﾊﾞｰｼﾞｮﾝ情報");
+    m_tips.add(ExitButton(), "終了。設定した時間を経過すると、自動的に終了します。");
+
+    applyDpi(WindowDpi(m_window));
+    // The outer frame as designed: where it stands, and its size scaled to the screen's density.
+    SetWindowPos(m_window, nullptr, ConstDef::DesignLeft, ConstDef::DesignTop,
+                 ScaleToDpi(ConstDef::DesignWidth, m_dpi), ScaleToDpi(ConstDef::DesignHeight, m_dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    layoutControls();
+}
+
+void TNixerForm::applyDpi(UINT dpi) {
+    m_dpi = dpi;
+    DesignFont font(dpi);
+    for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        SetWindowFont(child, font);
+    }
+    m_font = std::move(font);
+    m_tips.setDpi(dpi);
+
+    HICON bigIcon = LoadProgramIcon(SystemMetricForDpi(SM_CXICON, dpi));
+    HICON smallIcon = LoadProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi));
+    SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    if (m_bigIcon) DestroyIcon(m_bigIcon);
+    if (m_smallIcon) DestroyIcon(m_smallIcon);
+    m_bigIcon = bigIcon;
+    m_smallIcon = smallIcon;
+}
+
+void TNixerForm::layoutControls() {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    const int top = ScaleToDpi(TopPanelHeight, m_dpi);
+    const int left = ScaleToDpi(LeftPanelWidth, m_dpi);
+    const int right = ScaleToDpi(RightPanelWidth, m_dpi);
+    const int statusHeight = ScaleToDpi(StatusBarHeight, m_dpi);
+    const int bottom = ScaleToDpi(BottomPanelHeight, m_dpi) + statusHeight;
+
+    // The log takes up every change of size; the buttons keep theirs at the right edge.
+    HDWP moves = BeginDeferWindowPos(6);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    moves = DeferWindowPos(moves, IEMemo(), nullptr, left, top, std::max(0, width - left - right),
+                           std::max(0, height - top - bottom), flags);
+    const int panelLeft = width - right;
+    for (const ButtonPlace& place : ButtonPlaces) {
+        const RECT rect = ScaleToDpi(place.inRightPanel, m_dpi);
+        moves = DeferWindowPos(moves, control(place.id), nullptr, panelLeft + rect.left, top + rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, flags);
+    }
+    moves = DeferWindowPos(moves, StatusBar(), nullptr, 0, height - statusHeight, width, statusHeight, flags);
+    EndDeferWindowPos(moves);
+    m_tips.followLayout();
+}
+
+INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            onCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != ExitTimerId) return FALSE;
+            RunHandler([this] { ExitTimerTimer(); });
+            return TRUE;
+        case WM_CLOSE:
+            close();
+            return TRUE;
+        case WM_SHOWWINDOW:
+            if (wParam) showIfFirst();
+            return FALSE;
+        case WM_SIZE:
+            layoutControls();
+            // Started minimized, the window is first shown when the user restores it.
+            if (wParam != SIZE_MINIMIZED && IsWindowVisible(m_window)) showIfFirst();
+            return FALSE;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) return FALSE;
+            m_logic.activated();
+            if (m_focusExitOnActivation) {
+                // Takes the place of the dialog manager's own focus restore for this activation.
+                m_focusExitOnActivation = false;
+                SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ExitButton()), TRUE);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_CTLCOLORSTATIC:
+            // Read-only, the log still keeps a text box's white background rather than grey.
+            if (reinterpret_cast<HWND>(lParam) != IEMemo()) return FALSE;
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+        case WM_GETMINMAXINFO: {
+            // Stored geometry is applied as it stands, however small.
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = POINT{1, 1};
+            return TRUE;
+        }
+        case WM_DPICHANGED: {
+            applyDpi(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            layoutControls();
+            return TRUE;
+        }
+        case WM_QUERYENDSESSION:
+            SetWindowLongPtrW(m_window, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        case WM_ENDSESSION:
+            // Logging off or shutting down ends the program without its close path: nothing is saved.
+            if (wParam) {
+                m_logic.endSession();
+                PostQuitMessage(0);
+            }
+            SetWindowLongPtrW(m_window, DWLP_MSGRESULT, 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void TNixerForm::onCommand(int id, int code) {
+    if (code != BN_CLICKED) return;
+    switch (id) {
+        case IDC_NIXERBUTTON:
+            RunHandler([this] { NixerButtonClick(); });
+            break;
+        case IDC_SETTINGBUTTON:
+            RunHandler([this] { SettingButtonClick(); });
+            break;
+        case IDC_ABOUTBUTTON:
+            RunHandler([this] { AboutButtonClick(); });
+            break;
+        case IDC_EXITBUTTON:
+            RunHandler([this] { ExitButtonClick(); });
+            break;
+        default:
+            // IDCANCEL from Esc: the window has no cancel button, so Esc does nothing.
+            break;
+    }
+}
+
+void TNixerForm::showIfFirst() {
+    if (m_logic.shown(IsIconic(m_window) != FALSE)) RunHandler([this] { FormShow(); });
+}
+
+void TNixerForm::close() {
+    if (m_closed) return;
+    m_closed = true;
+    if (m_logic.closing()) RunHandler([this] { FormClose(); });
+    // A dialog still open is dismissed unconfirmed; its edits are lost.
+    if (SettingForm) SettingForm->endModal(ModalDialog::ModalResultCancel);
+    if (AboutForm) AboutForm->endModal(ModalDialog::ModalResultCancel);
+    // The windows stay until the program's end; the message loop ends now.
+    ShowWindow(m_window, SW_HIDE);
+    PostQuitMessage(0);
+}
+
+void TNixerForm::FormCreate() {
+    RunHandler([this] { m_logic.FormCreate(); });
+}
+
+void TNixerForm::FormShow() {
+    m_logic.FormShow();
+}
+
+void TNixerForm::FormClose() {
+    m_logic.FormClose();
+}
+
+void TNixerForm::NixerButtonClick() {
+    m_logic.NixerButtonClick();
+}
+
+void TNixerForm::SettingButtonClick() {
+    m_logic.SettingButtonClick();
+}
+
+void TNixerForm::AboutButtonClick() {
+    m_logic.AboutButtonClick();
+}
+
+void TNixerForm::ExitButtonClick() {
+    m_logic.ExitButtonClick();
+}
+
+void TNixerForm::ExitTimerTimer() {
+    m_logic.ExitTimerTimer();
+}
+
+void TNixerForm::appendLogLine(const std::string& line) {
+    HWND memo = IEMemo();
+    const int end = GetWindowTextLengthW(memo);
+    SendMessageW(memo, EM_SETSEL, end, end);
+    const std::wstring text = Utf8ToWide(line) + L"\r\n";
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TNixerForm::setStatusText(const std::string& text) {
+    m_statusText = text;
+    const std::wstring wide = Utf8ToWide(text);
+    SendMessageW(StatusBar(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void TNixerForm::setCaption(const std::string& caption) {
+    SetWindowTextUtf8(m_window, caption);
+    SetApplicationTitle(caption);
+}
+
+WindowBounds TNixerForm::outerBounds() const {
+    RECT outer{};
+    if (IsIconic(m_window)) {
+        // Minimized, the frame the window is restored to is the one that counts.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(m_window, &placement);
+        outer = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(m_window, &outer);
+    }
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void TNixerForm::setOuterBounds(const WindowBounds& bounds) {
+    SetWindowPos(m_window, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TNixerForm::setExitTimerInterval(std::int32_t intervalMs) {
+    m_timerInterval = intervalMs;
+    if (m_timerEnabled) armTimer();
+}
+
+void TNixerForm::setExitTimerEnabled(bool enabled) {
+    m_timerEnabled = enabled;
+    if (enabled) {
+        armTimer();
+    } else {
+        KillTimer(m_window, ExitTimerId);
+    }
+}
+
+void TNixerForm::armTimer() {
+    KillTimer(m_window, ExitTimerId);
+    // An interval of 0 never ticks.
+    if (m_timerInterval <= 0) return;
+    if (!SetTimer(m_window, ExitTimerId, static_cast<UINT>(m_timerInterval), nullptr)) {
+        m_timerEnabled = false;
+        throw NixerError("Not enough timers available");
+    }
+}
+
+void TNixerForm::focusExitButton() {
+    SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ExitButton()), TRUE);
+    // Shown for the first time, the window's activation would put back the focus it had before.
+    if (!IsWindowVisible(m_window) || GetActiveWindow() != m_window) m_focusExitOnActivation = true;
+}
+
+void TNixerForm::showSettingDialog() {
+    if (SettingForm) SettingForm->showModal();
+}
+
+void TNixerForm::showAboutDialog() {
+    if (AboutForm) AboutForm->showModal();
+}
+
+void TNixerForm::closeWindow() {
+    SendMessageW(m_window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace nixer

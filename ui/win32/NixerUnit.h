@@ -1,0 +1,98 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "DesignFont.h"
+#include "NixerServices.h"
+#include "NixerView.h"
+#include "NixerWindow.h"
+#include "ResourceIds.h"
+#include "ToolTips.h"
+
+namespace nixer {
+
+class TNixerForm;
+
+// Program-wide state of the main window's unit.
+extern TNixerForm* NixerForm;
+extern std::int32_t ExitTime;     // automatic-exit delay in seconds; 0 or less: no automatic exit
+extern std::int32_t ClosedCount;  // close requests posted by the current or last sweep
+
+// The main window: the log of closed windows, the four buttons, the status bar and the
+// automatic-exit countdown. A modeless dialog, so the dialog manager gives it its keyboard rules:
+// Tab order, mnemonics, and Enter for the default button Exit everywhere but in the log.
+class TNixerForm : public NixerView {
+public:
+    explicit TNixerForm(NixerServices& services);
+    ~TNixerForm() override;
+    TNixerForm(const TNixerForm&) = delete;
+    TNixerForm& operator=(const TNixerForm&) = delete;
+
+    HWND handle() const { return m_window; }
+
+    // Components, named as the rest of the program knows them.
+    HWND IEMemo() const { return control(IDC_IEMEMO); }
+    HWND NixerButton() const { return control(IDC_NIXERBUTTON); }
+    HWND SettingButton() const { return control(IDC_SETTINGBUTTON); }
+    HWND AboutButton() const { return control(IDC_ABOUTBUTTON); }
+    HWND ExitButton() const { return control(IDC_EXITBUTTON); }
+    HWND StatusBar() const { return control(IDC_STATUSBAR); }
+
+    // The status bar's single text and the countdown's state, UTF-8.
+    std::string statusText() const { return m_statusText; }
+    bool exitTimerEnabled() const { return m_timerEnabled; }
+    std::int32_t exitTimerInterval() const { return m_timerInterval; }
+
+    void ExitButtonClick();
+    void AboutButtonClick();
+    void FormShow();
+    void ExitTimerTimer();
+    void FormCreate();
+    void NixerButtonClick();
+    void FormClose();
+    void SettingButtonClick();
+
+private:
+    static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND control(int id) const { return GetDlgItem(m_window, id); }
+
+    void appendLogLine(const std::string& line) override;
+    void setStatusText(const std::string& text) override;
+    void setCaption(const std::string& caption) override;
+    WindowBounds outerBounds() const override;
+    void setOuterBounds(const WindowBounds& bounds) override;
+    void setExitTimerInterval(std::int32_t intervalMs) override;
+    void setExitTimerEnabled(bool enabled) override;
+    void focusExitButton() override;
+    void showSettingDialog() override;
+    void showAboutDialog() override;
+    void closeWindow() override;
+
+    void initControls();
+    void applyDpi(UINT dpi);
+    void layoutControls();
+    void showIfFirst();
+    void armTimer();
+    void close();
+    void onCommand(int id, int code);
+
+    NixerServices& m_services;
+    NixerWindow m_logic;
+    HWND m_window = nullptr;
+    UINT m_dpi = 96;
+    DesignFont m_font;
+    ToolTips m_tips;
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    std::string m_statusText;
+    std::int32_t m_timerInterval = 0;
+    bool m_timerEnabled = false;
+    bool m_focusExitOnActivation = false;
+    bool m_closed = false;
+};
+
+}  // namespace nixer

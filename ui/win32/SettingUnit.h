@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include "DesignFont.h"
+#include "ModalDialog.h"
+#include "NixerServices.h"
+#include "ResourceIds.h"
+#include "SettingDialog.h"
+#include "SettingView.h"
+#include "ToolTips.h"
+
+namespace nixer {
+
+// The settings dialog: switches the automatic exit on or off and sets its delay in seconds.
+// Shown modally by the main window; between showings it is only hidden. Esc does nothing, and
+// Enter presses a button only while that button has the focus.
+class TSettingForm : public ModalDialog, private SettingView {
+public:
+    TSettingForm(NixerServices& services, HWND owner);
+    ~TSettingForm() override;
+
+    // Components, named as the rest of the program knows them.
+    HWND AutoCloseCheckBox() const { return control(IDC_AUTOCLOSECHECKBOX); }
+    HWND AutoCloseTimeEdit() const { return control(IDC_AUTOCLOSETIMEEDIT); }
+    HWND AutoCloseTimeLabel() const { return control(IDC_AUTOCLOSETIMELABEL); }
+    HWND AutoCloseUpDown() const { return control(IDC_AUTOCLOSEUPDOWN); }
+    HWND OkButton() const { return control(IDC_SETTINGOKBUTTON); }
+    HWND CancelButton() const { return control(IDC_SETTINGCANCELBUTTON); }
+
+    void FormShow();
+    void AutoCloseCheckBoxClick();
+    void OkButtonClick();
+    void CancelButtonClick();
+
+private:
+    void initDialog() override;
+    void layout(UINT dpi) override;
+    void beforeShow() override;
+    void afterShow() override;
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+    bool checked() const override;
+    void setChecked(bool checked) override;
+    std::string editText() const override;
+    void setEditText(std::string_view text) override;
+    bool editEnabled() const override;
+    void setEditEnabled(bool enabled) override;
+    void closeDialog() override;
+
+    SettingDialog m_logic;
+    DesignFont m_font;
+    ToolTips m_tips;
+};
+
+extern TSettingForm* SettingForm;
+
+}  // namespace nixer
