@@ -75,28 +75,25 @@ bool RunRow(const std::wstring& testWindows, int count) {
 
     nixer::Win32WindowSystem system;
     std::vector<double> listings;
-    for (int run = 0; run <= Repeats; ++run) {
-        windows.waitUntilIdle();
-        const auto start = Clock::now();
-        const std::size_t listedNow = system.topLevelWindows().size();
-        const auto end = Clock::now();
-        if (run > 0 && listedNow > 0)
-            listings.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
     std::vector<double> times;
     std::size_t listed = 0;
     int matched = 0;
+    // Listing and sweep take turns, so a busy moment of the machine falls on both alike.
     for (int run = 0; run <= Repeats; ++run) {
+        windows.waitUntilIdle();
+        auto start = Clock::now();
+        listed = system.topLevelWindows().size();
+        auto end = Clock::now();
+        if (run > 0) listings.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+
         windows.waitUntilIdle();
         CountingView view;
         std::int32_t closed = 0;
-        const auto start = Clock::now();
+        start = Clock::now();
         nixer::SweepBrowserWindows(system, view, closed);
-        const auto end = Clock::now();
-        if (run == 0) continue;  // warm-up
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        end = Clock::now();
+        if (run > 0) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         matched = closed;
-        listed = system.topLevelWindows().size();
     }
     std::printf("| %5d | %5zu | %4d | %8.2f ms | %8.2f ms | %.2f–%.2f ms |\n", count, listed, matched,
                 Median(listings), Median(times), *std::min_element(times.begin(), times.end()),

@@ -19,6 +19,10 @@ constexpr LONGLONG ReadLimitBytes = 8 * 1024 * 1024;
 // What our temporary files end with, after "<file name>.<random hex>".
 constexpr std::wstring_view TemporarySuffix = L".tmp";
 constexpr std::size_t RandomDigits = 8;
+// Windows refuses to rename over a file while any program has it open, even one that allows
+// it: a reader, another writer in its last instant, a virus scanner. Such moments are short.
+constexpr int RenameAttempts = 25;
+constexpr DWORD RenamePauseMilliseconds = 8;
 // What a replacement takes over from the file it replaces.
 constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -35,6 +39,10 @@ public:
         const HANDLE handle = m_handle;
         m_handle = INVALID_HANDLE_VALUE;
         return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
+    }
+    void reset(HANDLE handle) {
+        close();
+        m_handle = handle;
     }
 
 private:
@@ -118,19 +126,30 @@ std::wstring RandomHex() {
     return digits;
 }
 
-// Writes a fresh file next to the target; its full path, or empty when the system refuses.
-std::wstring WriteTemporary(const std::wstring& folder, const std::wstring& name, std::string_view content) {
+// Writes a fresh file next to the target, with the given attributes, and leaves it open in
+// `file`: while open it is no stray to another writer, yet may be renamed. Its full path, or
+// empty when the system refuses.
+std::wstring WriteTemporary(const std::wstring& folder, const std::wstring& name, std::string_view content,
+                            DWORD attributes, Handle& file) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::wstring path = folder + name + L"." + RandomHex() + std::wstring(TemporarySuffix);
-        Handle file(
-            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Readers may open it once it is renamed into place and still open here.
+        file.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return {};
         }
-        const bool written = WriteAll(file.get(), content) && FlushFileBuffers(file.get());
-        if (file.close() && written) return path;
+        FILE_BASIC_INFO basic{};  // times left at zero stay as they are
+        basic.FileAttributes = attributes;
+        const bool written = WriteAll(file.get(), content) &&
+                             (attributes == 0 ||
+                              SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic)) &&
+                             FlushFileBuffers(file.get());
+        if (written) return path;
+        // Goes once closed.
         DeleteFileW(path.c_str());
+        file.close();
         return {};
     }
     return {};
@@ -185,16 +204,26 @@ bool Win32FileStore::replace(const std::string& path, const std::string& content
     }
 
     RemoveStaleTemporaries(folder, name);
-    const std::wstring temporary = WriteTemporary(folder, name, content);
-    if (temporary.empty()) return false;
+    Handle file(INVALID_HANDLE_VALUE);
     // The file keeps what the user gave it (hidden, for one).
-    if (exists && (attributes & KeptAttributes))
-        SetFileAttributesW(temporary.c_str(), attributes & KeptAttributes);
+    const std::wstring temporary =
+        WriteTemporary(folder, name, content, exists ? attributes & KeptAttributes : 0, file);
+    if (temporary.empty()) return false;
     // One rename, never a moment without the file. ReplaceFileW would keep more of the old file,
     // but Wine carries it out as two renames with the file missing in between.
-    const bool done = MoveFileExW(temporary.c_str(), target.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    bool done = false;
+    for (int attempt = 0; !done && attempt < RenameAttempts; ++attempt) {
+        if (attempt > 0) Sleep(RenamePauseMilliseconds);
+        done = MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+        // A read-only file put there meanwhile is no passing moment.
+        const DWORD now = GetFileAttributesW(target.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_READONLY)) break;
+    }
     if (!done) DeleteFileW(temporary.c_str());
+    file.close();
     return done;
 }
 

@@ -159,6 +159,30 @@ TEST(Win32FileStoreTest, AHiddenFileStaysHidden) {
     EXPECT_NE(GetFileAttributesW(Utf8ToWide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
 }
 
+// Nixer never overwrites a Nixer.ini it could not read: it would lose what the file holds.
+TEST(Win32FileStoreTest, AFileAnotherProgramLocksIsUnreadableAndNeverOverwritten) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    Put(path, OldContent);
+    test::ChildProgram locker(
+        test::TestProgramFolder() + L"Win32Helper.exe",
+        {L"lock", Utf8ToWide(path), Utf8ToWide(dir.file("locked")), Utf8ToWide(dir.file("release"))});
+    ASSERT_TRUE(locker.started());
+    ASSERT_TRUE(test::WaitUntil([&] { return test::Exists(dir.file("locked")); }, 30s));
+
+    Win32FileStore store;
+    EXPECT_EQ(store.read(path), std::nullopt);
+    EXPECT_TRUE(store.exists(path));
+    SettingsFile settings(store, path);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
+    EXPECT_THROW(settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 9),
+                 SettingsWriteError);
+
+    test::WriteFileBytes(dir.file("release"), "");
+    ASSERT_EQ(locker.wait(), 0U);
+    EXPECT_EQ(store.read(path), OldContent);
+}
+
 TEST(Win32FileStoreTest, RemovesTemporaryFilesOfEarlierWritesThatNoProgramHolds) {
     TempDir dir;
     const std::string path = dir.file("Nixer.ini");
@@ -213,6 +237,30 @@ TEST(Win32FileStoreTest, ReadersSeeOneWholeVersionWhileAnotherProgramReplacesAnd
     EXPECT_TRUE(*left == a || *left == b);
     // The next write clears away a temporary file the killed writer may have left.
     EXPECT_TRUE(store.replace(path, NewContent));
+    EXPECT_EQ(test::NamesIn(dir.file("ini\\")), std::set<std::string>{"Nixer.ini"});
+}
+
+TEST(Win32FileStoreTest, TwoProgramsReplacingAtOnceBothGetThrough) {
+    TempDir dir;
+    CreateDirectoryW(Utf8ToWide(dir.file("ini")).c_str(), nullptr);
+    const std::string path = dir.file("ini\\Nixer.ini");
+    const std::string a = "[Setting]\r\nExitTime=1\r\n";
+    const std::string b = "[Setting]\r\nExitTime=2\r\nTop=3\r\n";
+    test::WriteFileBytes(dir.file("a.txt"), a);
+    test::WriteFileBytes(dir.file("b.txt"), b);
+    Put(path, OldContent);
+
+    const std::vector<std::wstring> arguments{L"churn", Utf8ToWide(path), Utf8ToWide(dir.file("a.txt")),
+                                              Utf8ToWide(dir.file("b.txt")), L"300"};
+    test::ChildProgram first(test::TestProgramFolder() + L"Win32Helper.exe", arguments);
+    test::ChildProgram second(test::TestProgramFolder() + L"Win32Helper.exe", arguments);
+    // Each clears the other's temporary files only when no program holds them.
+    EXPECT_EQ(first.wait(60000), 0U);
+    EXPECT_EQ(second.wait(60000), 0U);
+    Win32FileStore store;
+    const std::optional<std::string> left = store.read(path);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(*left == a || *left == b);
     EXPECT_EQ(test::NamesIn(dir.file("ini\\")), std::set<std::string>{"Nixer.ini"});
 }
 

@@ -2,13 +2,16 @@
 //   Win32Helper where <out>                  writes the executable's folder, as the adapter finds it
 //   Win32Helper hold <file> <ready> <release> keeps <file> open, sharing all but deletion, from
 //                                             writing <ready> until <release> exists (at most a minute)
+//   Win32Helper lock <file> <ready> <release> the same, sharing nothing: the file cannot be read
 //   Win32Helper replace <file> <content>      replaces <file> with the bytes of <content>; exit 0 when done
-//   Win32Helper churn <file> <a> <b>          replaces <file> with the bytes of <a>, then <b>, and so
-//                                             on until it is ended (at most a minute)
+//   Win32Helper churn <file> <a> <b> [<n>]    replaces <file> with the bytes of <a>, then <b>, and so
+//                                             on: <n> times, exit 0 when every one went through, or
+//                                             without <n> until it is ended (at most a minute)
 //   Win32Helper                               (no arguments: started by the shell) writes "<own path>.opened"
 #include <windows.h>
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Utf8.h"
@@ -43,9 +46,10 @@ int wmain(int argc, wchar_t** argv) {
         const std::optional<std::string> directory = location.directory(whyNot);
         return WriteWhole(argv[2], directory ? *directory : "?" + whyNot) ? 0 : 1;
     }
-    if (mode == L"hold" && argc == 5) {
-        const HANDLE held = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if ((mode == L"hold" || mode == L"lock") && argc == 5) {
+        const DWORD sharing = mode == L"hold" ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+        const HANDLE held = CreateFileW(argv[2], GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (held == INVALID_HANDLE_VALUE) return 1;
         if (!WriteWhole(argv[3], "")) return 1;
         for (int i = 0; i < 6000 && GetFileAttributesW(argv[4]) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(10);
@@ -58,16 +62,20 @@ int wmain(int argc, wchar_t** argv) {
         if (!content) return 2;
         return store.replace(nixer::WideToUtf8(argv[2]), *content) ? 0 : 1;
     }
-    if (mode == L"churn" && argc == 5) {
+    if (mode == L"churn" && (argc == 5 || argc == 6)) {
         nixer::Win32FileStore store;
         const std::optional<std::string> a = store.read(nixer::WideToUtf8(argv[3]));
         const std::optional<std::string> b = store.read(nixer::WideToUtf8(argv[4]));
         if (!a || !b) return 2;
         const std::string path = nixer::WideToUtf8(argv[2]);
+        const long rounds = argc == 6 ? std::wcstol(argv[5], nullptr, 10) : -1;
         const ULONGLONG end = GetTickCount64() + 60000;
-        for (unsigned long round = 0; GetTickCount64() < end; ++round)
-            store.replace(path, round % 2 ? *b : *a);
-        return 0;
+        long refused = 0;
+        for (long round = 0; round != rounds && GetTickCount64() < end; ++round) {
+            if (!store.replace(path, round % 2 ? *b : *a)) ++refused;
+        }
+        if (refused) std::fprintf(stderr, "%ld of %ld replacements refused\n", refused, rounds);
+        return refused == 0 ? 0 : 1;
     }
     return 2;
 }
