@@ -12,17 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "BrowserSweep.h"
+#include "BenchmarkSupport.h"
 #include "ChildProgram.h"
 #include "Utf8.h"
 #include "Win32WindowSystem.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int MatchEvery = 10;
-constexpr int Repeats = 5;
+using namespace nixer::bench;
 
 class CountingView final : public nixer::SweepView {
 public:
@@ -30,11 +27,6 @@ public:
     void setStatusText(const std::string&) override {}
     int lines = 0;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::wstring TemporaryFolder() {
     wchar_t base[MAX_PATH + 1];
@@ -84,7 +76,7 @@ bool RunRow(const std::wstring& testWindows, int count) {
         auto start = Clock::now();
         listed = system.topLevelWindows().size();
         auto end = Clock::now();
-        if (run > 0) listings.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (run > 0) listings.push_back(Milliseconds(end - start));
 
         windows.waitUntilIdle();
         CountingView view;
@@ -92,7 +84,7 @@ bool RunRow(const std::wstring& testWindows, int count) {
         start = Clock::now();
         nixer::SweepBrowserWindows(system, view, closed);
         end = Clock::now();
-        if (run > 0) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (run > 0) times.push_back(Milliseconds(end - start));
         matched = closed;
     }
     std::printf("| %5d | %5zu | %4d | %8.2f ms | %8.2f ms | %.2f–%.2f ms |\n", count, listed, matched,
