@@ -1,15 +1,3 @@
-# Cross-building for Windows (x86_64) with mingw-w64's posix-thread-model compilers, which give
-# std::thread and std::mutex; the executables run under Wine or on Windows.
-set(CMAKE_SYSTEM_NAME Windows)
+# 64-bit Windows (x86_64), cross-built with mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(NIXER_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${NIXER_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${NIXER_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${NIXER_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${NIXER_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)
