@@ -15,6 +15,7 @@
 #include "DesktopAdapters.h"
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
+#include "NativeClient.h"
 #include "RecordingCloses.h"
 #include "RecordingSweepView.h"
 #include "TempDir.h"
@@ -90,12 +91,10 @@ protected:
         std::vector<std::string> argv;
         switch (kind) {
             case Client::Foot:
-                argv = {"foot", "--title", title, "cat"};
+                argv = test::NativeClientCommand(test::NativeClient::Foot, title, report, env);
                 break;
             case Client::QtWindow:
-                argv = {NIXER_WAYLAND_TEST_WINDOW, title};
-                if (!report.empty()) argv.push_back(report);
-                env.push_back("QT_QPA_PLATFORM=wayland");
+                argv = test::NativeClientCommand(test::NativeClient::QtWindow, title, report, env);
                 break;
             case Client::X11:
                 argv = {NIXER_TEST_CLIENT, "net:" + title};

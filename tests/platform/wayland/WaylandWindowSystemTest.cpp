@@ -12,6 +12,7 @@
 #include "BrowserSweep.h"
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
+#include "NativeClient.h"
 #include "RecordingCloses.h"
 #include "RecordingSweepView.h"
 #include "ScopedEnvironment.h"
@@ -65,12 +66,10 @@ protected:
         std::vector<std::string> argv;
         switch (kind) {
             case Client::Foot:
-                argv = {"foot", "--title", title, "cat"};
+                argv = test::NativeClientCommand(test::NativeClient::Foot, title, report, env);
                 break;
             case Client::QtWindow:
-                argv = {NIXER_WAYLAND_TEST_WINDOW, title};
-                if (!report.empty()) argv.push_back(report);
-                env.push_back("QT_QPA_PLATFORM=wayland");
+                argv = test::NativeClientCommand(test::NativeClient::QtWindow, title, report, env);
                 break;
             case Client::XTerm:
                 // XWayland admits only clients of the user it runs as.
