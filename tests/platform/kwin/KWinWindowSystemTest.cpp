@@ -21,6 +21,7 @@
 #include "KWinWindowSystem.h"
 #include "RecordingCloses.h"
 #include "RecordingSweepView.h"
+#include "RefusedCloseCheck.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WindowListing.h"
@@ -230,20 +231,7 @@ TEST_F(KWinDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     ChildProcess& window = startNative(title, report);
     ASSERT_TRUE(waitListed(title)) << clientLog();
 
-    for (int sweep = 1; sweep <= 2; ++sweep) {
-        SCOPED_TRACE(sweep);
-        test::RecordingSweepView view;
-        std::int32_t closedCount = -1;
-        SweepBrowserWindows(*windows, view, closedCount);
-        EXPECT_EQ(closedCount, 1);
-        EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
-        // The window's own word that it was asked, and refused.
-        const std::string expected = sweep == 1 ? "close refused\n" : "close refused\nclose refused\n";
-        EXPECT_TRUE(WaitUntil([&] { return ReadIfThere(report) == expected; }, ClientLimit))
-            << ReadIfThere(report);
-        EXPECT_TRUE(window.running());
-        EXPECT_TRUE(listed(title));
-    }
+    test::ExpectAskedAgainBySweeps(*windows, title, report, window, ClientLimit);
 }
 
 // KWin tells windows of one caption apart by a number, and the log shows the caption it reports.

@@ -15,6 +15,7 @@
 #include "NativeClient.h"
 #include "RecordingCloses.h"
 #include "RecordingSweepView.h"
+#include "RefusedCloseCheck.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "Wait.h"
@@ -212,19 +213,7 @@ TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     ChildProcess& window = start(Client::QtWindow, title, report);
     ASSERT_TRUE(waitListed({title})) << clientLog();
 
-    for (int sweep = 1; sweep <= 2; ++sweep) {
-        SCOPED_TRACE(sweep);
-        RecordingView view;
-        std::int32_t closedCount = -1;
-        SweepBrowserWindows(*windows, view, closedCount);
-        EXPECT_EQ(closedCount, 1);
-        EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
-        // The window's own word that it was asked, and refused.
-        const std::string expected = sweep == 1 ? "close refused\n" : "close refused\nclose refused\n";
-        EXPECT_TRUE(WaitUntil([&] { return ReadIfThere(report) == expected; }, ClientLimit));
-        EXPECT_TRUE(window.running());
-        EXPECT_TRUE(listed(title));
-    }
+    test::ExpectAskedAgainBySweeps(*windows, title, report, window, ClientLimit);
 }
 
 TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
