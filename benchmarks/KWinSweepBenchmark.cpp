@@ -34,13 +34,7 @@ bool RunRow(int count) {
         std::fprintf(stderr, "%s\n", probe.whyNot.c_str());
         return false;
     }
-    const bool all = nixer::test::WaitUntil(
-        [&] { return windows->topLevelWindows().size() >= static_cast<std::size_t>(count); },
-        std::chrono::minutes(5));
-    if (!all) {
-        std::fprintf(stderr, "KWin did not map %d toplevels in time\n", count);
-        return false;
-    }
+    if (!WaitForToplevels(*windows, count, "KWin")) return false;
 
     std::vector<double> listTimes;
     for (int i = 0; i <= Repeats; ++i) {
