@@ -3,6 +3,7 @@
 // requests, so each repetition sweeps the same windows.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>

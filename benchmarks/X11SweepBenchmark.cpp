@@ -4,6 +4,7 @@
 // itself needs for any such listing: the root's children and one pipelined GetProperty each.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -5,7 +5,8 @@ set -euo pipefail
 [ $# -eq 0 ] || { echo "usage: $0  (Nixer takes no arguments)" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 scripts/setup.sh run
-cmake --preset default
+# The tests need the test group's packages (scripts/test.sh); building Nixer does not.
+cmake --preset default -DNIXER_BUILD_TESTS=OFF
 cmake --build --preset default -j"$(nproc)" --target nixer
 exe="$PWD/build/app/Nixer"
 

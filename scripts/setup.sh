@@ -2,13 +2,17 @@
 # Installs, when missing, the Debian packages Nixer needs.
 #   scripts/setup.sh run     building Nixer and running it (on a private display when there is none)
 #   scripts/setup.sh test    that, and everything the tests, sanitizers and fuzzers add
+#   scripts/setup.sh --list run|test    prints the group's packages, one a line, and installs nothing
 set -euo pipefail
 
-usage() { echo "usage: $0 run|test" >&2; exit 2; }
+usage() { echo "usage: $0 [--list] run|test" >&2; exit 2; }
+list_only=false
+if [ "${1:-}" = --list ]; then list_only=true; shift; fi
 [ $# -eq 1 ] || usage
 
 run_packages=(
-    cmake g++ pkg-config
+    # cmake only recommends make, and recommends are not installed.
+    cmake make g++ pkg-config
     qt6-base-dev libgl-dev qt6-wayland
     libxcb1-dev libx11-dev libx11-xcb-dev libwayland-dev
     fonts-ipafont-gothic
@@ -34,6 +38,8 @@ test_packages=(
     # Wine's own fonts draw the frames' buttons and captions; the Japanese locale makes Wine show
     # the windows' Japanese captions rather than question marks.
     fonts-wine locales
+    # A Debian 13 system of the tests' own, for today's desktops (scripts/debian-chroot.sh).
+    debootstrap
 )
 
 case "$1" in
@@ -41,6 +47,7 @@ case "$1" in
     test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
     *) usage ;;
 esac
+if $list_only; then printf '%s\n' "${packages[@]}"; exit 0; fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

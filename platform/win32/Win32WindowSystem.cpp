@@ -1,5 +1,7 @@
 #include "Win32WindowSystem.h"
 
+#include <cstdint>
+
 #include <windows.h>
 
 #include "Utf8.h"

@@ -1,5 +1,6 @@
 #include "X11KeyState.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "X11Reply.h"

@@ -1,5 +1,6 @@
 #include "XProbe.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>

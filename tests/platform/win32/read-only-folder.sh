@@ -1,14 +1,16 @@
 #!/bin/sh
 # The file store in a folder its user may not write to. Root writes anywhere, so the writer runs
-# as `nobody`, in a Wine prefix of that user's own inside the build directory.
-#   read-only-folder.sh HELPER_EXE WORK_DIR
+# as `nobody`, in a Wine prefix of that user's own. The checkout (and so the build tree) may be
+# one `nobody` cannot enter, such as below /root: the helper runs from a copy, in a temporary
+# directory removed afterwards.
+#   read-only-folder.sh HELPER_EXE
 # Passes when the store refuses with the old Nixer.ini intact and nothing added, and, as a
 # control, replaces the same file once the folder is writable.
 set -eu
 
-helper=$(realpath "$1")
-work=$(realpath -m "$2")
+work=$(mktemp -d /tmp/nixer-read-only.XXXXXX)
 prefix="$work/prefix"
+helper="$work/helper.exe"
 run_as_nobody() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" WINEPREFIX="$prefix" WINEDEBUG=-all "$@" \
@@ -16,15 +18,15 @@ run_as_nobody() {
 }
 finish() {
     run_as_nobody wineserver -k || true
-    chmod -R u+w "$work/case" 2>/dev/null || true
-    rm -rf "$work/case"
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
 }
 trap finish EXIT
 
-mkdir -p "$work/home" "$prefix"
-chown nobody:nogroup "$work" "$work/home" "$prefix"
-rm -rf "$work/case"
-mkdir -p "$work/case/folder"
+cp "$1" "$helper"
+chmod 0755 "$work" "$helper"
+mkdir -p "$work/home" "$prefix" "$work/case/folder"
+chown nobody:nogroup "$work/home" "$prefix"
 printf '[Setting]\r\nExitTime=7\r\n' >"$work/case/folder/Nixer.ini"
 printf '[Setting]\r\nExitTime=30\r\n' >"$work/case/new.txt"
 cp "$work/case/folder/Nixer.ini" "$work/case/old.txt"
