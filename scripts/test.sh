@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the suite, the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzzer, the Windows
+# builds' tests under Wine, and the desktop suites again in a Debian 13 system of their own.
 #   scripts/test.sh            all of it
 #   scripts/test.sh --quick    the suite in the default build only
 #   scripts/test.sh --windows  the Windows builds and their tests under Wine only
@@ -45,3 +46,18 @@ $quick && exit 0
 run_suite sanitize
 NIXER_SETUP_DONE=1 scripts/fuzz.sh 20
 run_windows
+
+# --- Today's desktops ----------------------------------------------------------------------
+# The desktop suites in Debian 13 (Qt 6.8, Plasma 6, GNOME 48), made with debootstrap. On
+# Debian 13 itself the runs above already were that; another system has no Debian mirror to
+# make it from.
+. /etc/os-release
+if [ "${ID:-}" != debian ]; then
+    echo "Not Debian: the desktop suites in Debian 13 are left out."
+elif [ "${VERSION_ID:-}" = 13 ]; then
+    echo "This is Debian 13: the desktop suites above already ran on it."
+else
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo scripts/debian-chroot.sh
+fi

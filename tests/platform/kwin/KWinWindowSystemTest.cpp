@@ -242,14 +242,20 @@ TEST_F(KWinDesktopTest, TwoWindowsWithTheSameCaptionAreBothClosed) {
     ASSERT_TRUE(waitListed(title)) << clientLog();
     ChildProcess& second = startNative(title);
     ASSERT_TRUE(WaitUntil([&] { return titles().size() == 2; }, ClientLimit)) << clientLog();
+    // Plasma 5.27 shows the second as "<title> <2>", Plasma 6 shows both alike: each is logged
+    // once, by the caption the desktop shows.
+    std::multiset<std::string> expected;
+    for (const std::string& caption : titles()) {
+        EXPECT_TRUE(caption.starts_with(title)) << caption;
+        expected.insert(caption + " : Close.");
+    }
 
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
     SweepBrowserWindows(*windows, view, closedCount);
 
     EXPECT_EQ(closedCount, 2);
-    EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()),
-              (std::multiset<std::string>{title + " : Close.", title + " <2> : Close."}));
+    EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()), expected);
     EXPECT_TRUE(first.waitForExit(ClientLimit));
     EXPECT_TRUE(second.waitForExit(ClientLimit));
 }

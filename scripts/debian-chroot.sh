@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds Nixer and runs the desktop suites (X11, Wayland, KDE, GNOME and the application's own)
+# inside a Debian 13 (trixie) system of the tests' own, so that Qt 6.8, Plasma 6 and GNOME 48 are
+# tested on any Debian machine, as Debian's packaging tools test in chroots.
+#   scripts/debian-chroot.sh                 the desktop suites
+#   scripts/debian-chroot.sh -- COMMAND...   COMMAND instead, in the copied checkout (as root)
+#
+# Run it as root (chroot and mounts). The system is made with debootstrap from the Debian mirror
+# this machine's apt uses, with the test group's packages (scripts/setup.sh test) installed, once
+# per package list: it is kept in /var/cache/nixer-chroot/ and made again when the list changes.
+# Each run works on a copy-on-write layer over it and a copy of this checkout (its files known to
+# git, committed or not), and removes both, mounts first, however it ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+suite=trixie
+labels='x11|wayland|kde|gnome|app'
+cache=/var/cache/nixer-chroot
+usage() { echo "usage: $0 [-- COMMAND...]" >&2; exit 2; }
+command=()
+if (($#)); then
+    [ "$1" = -- ] && [ $# -ge 2 ] || usage
+    shift
+    command=("$@")
+fi
+[ "$(id -u)" -eq 0 ] || { echo "$0: run as root (chroot and mounts)" >&2; exit 2; }
+
+# The Debian archive this machine's apt uses, and its security archive when it has one, from
+# either form of apt's sources.
+sources_uris() {
+    sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | tr ' ' '\n'
+    awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }' \
+        /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null
+}
+mirror=$(sources_uris | grep -E '/debian/?$' | head -n 1 | sed 's:/$::') || true
+security=$(sources_uris | grep -E '/debian-security/?$' | head -n 1 | sed 's:/$::') || true
+[ -n "$mirror" ] || { echo "$0: no Debian archive in this machine's apt sources" >&2; exit 1; }
+
+# The base is named after what is in it, so a changed package list makes a new one.
+key=$( { echo "$suite $mirror"; scripts/setup.sh --list test; } | sha256sum | cut -c1-16)
+base=$cache/$suite-$key
+
+mount_system() {  # the kernel's file systems and fresh scratch space inside $1
+    local root=$1
+    mount --bind /proc "$root/proc"
+    mount --bind /sys "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    mount -t tmpfs tmpfs "$root/dev/shm"
+    mount -t tmpfs tmpfs "$root/tmp"
+    mount -t tmpfs tmpfs "$root/run"
+    chmod 1777 "$root/tmp" "$root/dev/shm"
+}
+# Ends whatever still runs inside $1 (a test's server left behind), then unmounts everything
+# below it, deepest first.
+release() {
+    local root=$1 pid m
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null || true
+    done
+    for m in $(findmnt -rn -o TARGET | grep -E "^$root(/|$)" | sort -r); do
+        umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+    done
+    ! findmnt -rn -o TARGET | grep -qE "^$root(/|$)"
+}
+in_root() {  # runs a command in the system at $1 with a clean environment
+    local root=$1
+    shift
+    chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+make_base() {
+    local part=$base.part
+    echo "Making a Debian $suite system with the test packages in $base (once per package list)..."
+    command -v debootstrap >/dev/null || { echo "$0: debootstrap is missing (scripts/setup.sh test)" >&2; exit 1; }
+    release "$part" || true
+    rm -rf --one-file-system "$part"
+    mkdir -p "$part"
+    debootstrap --variant=minbase --include=ca-certificates "$suite" "$part" "$mirror" >"$base.log" 2>&1 \
+        || { echo "$0: debootstrap failed, see $base.log" >&2; exit 1; }
+    {
+        printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' "$mirror" "$suite" "$suite"
+        [ -z "$security" ] || printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\n' "$security" "$suite"
+    } >"$part/etc/apt/sources.list.d/debian.sources"
+    rm -f "$part/etc/apt/sources.list"
+    cp scripts/setup.sh "$part/root/setup.sh"
+    trap 'release "$part" || true' EXIT
+    mount_system "$part"
+    # ccache keeps the compiled objects between runs, in a cache of this system's own compiler.
+    in_root "$part" sh -c 'apt-get update -q && apt-get install -y -q --no-install-recommends ccache' >>"$base.log" 2>&1 \
+        && in_root "$part" /root/setup.sh test >>"$base.log" 2>&1 \
+        || { echo "$0: installing the test packages failed, see $base.log" >&2; exit 1; }
+    in_root "$part" apt-get clean
+    release "$part"
+    trap - EXIT
+    rm "$part/root/setup.sh"
+    mv "$part" "$base"
+    # Bases of earlier package lists are of no further use.
+    for old in "$cache/$suite"-*; do
+        case "$old" in "$base" | "$base.log") ;; *) rm -rf --one-file-system "$old" ;; esac
+    done
+}
+[ -x "$base/bin/bash" ] || make_base
+
+work=$(mktemp -d "$cache/run.XXXXXX")
+root=$work/root
+finish() {
+    release "$root" || echo "$0: $root still has mounts; left in place" >&2
+    findmnt -rn -o TARGET | grep -qE "^$work(/|$)" || rm -rf --one-file-system "$work"
+}
+trap finish EXIT
+mkdir -p "$work/upper" "$work/scratch" "$root" "$cache/ccache-$suite"
+mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/scratch" "$root"
+mount_system "$root"
+mkdir -p "$root/var/cache/ccache"
+mount --bind "$cache/ccache-$suite" "$root/var/cache/ccache"
+
+# The checkout as it is, without its build trees.
+mkdir -p "$root/root/nixer"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard \
+        | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done \
+        | tar --null -T - -cf - | tar -xf - -C "$root/root/nixer"
+else
+    tar --exclude='./build*' -cf - . | tar -xf - -C "$root/root/nixer"
+fi
+
+if ((${#command[@]} == 0)); then
+    command=(sh -c "cmake --preset default && cmake --build --preset default -j$(nproc) \
+        && ctest --preset default -j$(nproc) -L '$labels'")
+fi
+echo "In Debian $suite: ${command[*]}"
+set +e
+in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_BASEDIR=/root/nixer CMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    sh -c 'cd /root/nixer && exec "$@"' debian-chroot "${command[@]}"
+status=$?
+set -e
+echo "Exit status in Debian $suite: $status"
+exit "$status"
