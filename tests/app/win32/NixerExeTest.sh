@@ -79,10 +79,13 @@ DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 
 # The prefix, made once and kept in the build directory. No window manager runs, so Wine draws
-# the frames itself, with its own fonts; the design font maps to the IPA font Debian has.
-if [ ! -e "$WINEPREFIX/.nixer-x11-ready" ]; then
+# the frames itself, with its own fonts; the design font maps to the IPA font Debian has. Wine is
+# told that no window manager runs (Managed=N): Wine 10 otherwise waits for one to acknowledge
+# each change, and a dialog the program has hidden stays on the X screen.
+if [ ! -e "$WINEPREFIX/.nixer-x11-ready-2" ]; then
     wine cmd /c exit 0 </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     LC_ALL=C.UTF-8 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f </dev/null >/dev/null 2>&1
     if [ -d /usr/share/wine/fonts ]; then
@@ -90,7 +93,7 @@ if [ ! -e "$WINEPREFIX/.nixer-x11-ready" ]; then
         cp -f /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
     wineserver -w </dev/null >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.nixer-x11-ready"
+    touch "$WINEPREFIX/.nixer-x11-ready-2"
 fi
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
 
