@@ -110,6 +110,7 @@ finish() {
     findmnt -rn -o TARGET | grep -qE "^$work(/|$)" || rm -rf --one-file-system "$work"
 }
 trap finish EXIT
+trap 'exit 130' INT TERM HUP
 mkdir -p "$work/upper" "$work/scratch" "$root" "$cache/ccache-$suite"
 mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/scratch" "$root"
 mount_system "$root"
@@ -131,10 +132,10 @@ if ((${#command[@]} == 0)); then
         && ctest --preset default -j$(nproc) -L '$labels'")
 fi
 echo "In Debian $suite: ${command[*]}"
-set +e
+# In the background, so that a signal ends the wait at once and the clean-up runs.
 in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_BASEDIR=/root/nixer CMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    sh -c 'cd /root/nixer && exec "$@"' debian-chroot "${command[@]}"
-status=$?
-set -e
+    sh -c 'cd /root/nixer && exec "$@"' debian-chroot "${command[@]}" <&0 &
+status=0
+wait $! || status=$?
 echo "Exit status in Debian $suite: $status"
 exit "$status"
