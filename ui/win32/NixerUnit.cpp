@@ -6,6 +6,7 @@
 #include "CommonControls.h"
 #include "ConstDef.h"
 #include "Dpi.h"
+#include "EditEscape.h"
 #include "ErrorBox.h"
 #include "NixerError.h"
 #include "SettingUnit.h"
@@ -82,6 +83,8 @@ INT_PTR CALLBACK TNixerForm::dialogProc(HWND window, UINT message, WPARAM wParam
 void TNixerForm::initControls() {
     HWND memo = IEMemo();
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
+    // The window has no Cancel, so Esc in the log must not close it as the edit would.
+    IgnoreEscape(memo);
     SendMessageW(StatusBar(), SB_SIMPLE, TRUE, 0);
     SendMessageW(m_window, DM_SETDEFID, IDC_EXITBUTTON, 0);
 

@@ -202,6 +202,63 @@ TEST(Win32MainWindow, EscDoesNothingAndTheLogKeepsEnterForItself) {
     EXPECT_TRUE(forms.settings().find("Top=") == std::string::npos) << "the window never closed";
 }
 
+// A key pressed with the focus on one of the main window's controls, as the keyboard sends it
+// (Alt held: a system key), through the dialog manager as the program's own loop does; and whether
+// that closes the window, which saves the settings and ends the program.
+struct ClosingKeyCase {
+    const char* name;
+    HWND (TNixerForm::*control)() const;
+    bool alt;
+    WPARAM key;
+    bool closes;
+    friend void PrintTo(const ClosingKeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Win32MainWindowClosingKeys : public testing::TestWithParam<ClosingKeyCase> {};
+
+TEST_P(Win32MainWindowClosingKeys, OnlyTheWindowsOwnCloseKeysCloseIt) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    HWND target = (forms.main().*GetParam().control)();
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    ASSERT_EQ(GetFocus(), target);
+    const UINT down = GetParam().alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    const UINT up = GetParam().alt ? WM_SYSKEYUP : WM_KEYUP;
+    const LPARAM altDown = GetParam().alt ? LPARAM{1} << 29 : 0;  // the context code: Alt is held
+    PostMessageW(target, down, GetParam().key, 1 | altDown);
+    PostMessageW(target, up, GetParam().key, static_cast<LPARAM>(0xC0000001u) | altDown);
+    PumpDialog(window);
+    EXPECT_EQ(forms.pump(), !GetParam().closes);
+    EXPECT_EQ(forms.settings().find("Top=") != std::string::npos, GetParam().closes) << forms.settings();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32MainWindowClosingKeys,
+    testing::Values(ClosingKeyCase{"EscInTheLog", &TNixerForm::IEMemo, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnNixer", &TNixerForm::NixerButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnSetting", &TNixerForm::SettingButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnAbout", &TNixerForm::AboutButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnExit", &TNixerForm::ExitButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"AltF4InTheLog", &TNixerForm::IEMemo, true, VK_F4, true},
+                    ClosingKeyCase{"AltF4OnNixer", &TNixerForm::NixerButton, true, VK_F4, true}),
+    [](const testing::TestParamInfo<ClosingKeyCase>& info) { return std::string(info.param.name); });
+
+// The close box and the system menu's Close both send the system command.
+TEST(Win32MainWindow, TheSystemMenusCloseClosesItWithTheFocusInTheLog) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().IEMemo()), TRUE);
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(forms.pump());
+    EXPECT_NE(forms.settings().find("Top="), std::string::npos) << forms.settings();
+}
+
 TEST(Win32MainWindow, EnterPressesTheFocusedButtonOtherwiseExit) {
     Win32Forms forms;
     forms.setSettings("[Setting]\r\nExitTime=0\r\n");
