@@ -148,6 +148,50 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
+// The window moved to a screen of another density (the frame the system then suggests is the same
+// frame at that density), left there as it is or minimized, and closed: the frame is stored in
+// the units of the 96-dpi design, so the file reads the same at every density.
+struct DensityGeometryCase {
+    const char* name;
+    UINT dpi;
+    bool minimized;
+    friend void PrintTo(const DensityGeometryCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Win32MainWindowDensityGeometry : public testing::TestWithParam<DensityGeometryCase> {};
+
+TEST_P(Win32MainWindowDensityGeometry, TheFrameIsStoredIn96DpiUnits) {
+    const std::string stored = "[Setting]\r\nExitTime=0\r\nTop=40\r\nLeft=31\r\nWidth=501\r\nHeight=299\r\n";
+    Win32Forms forms;
+    forms.setSettings(stored);
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    const UINT dpi = GetParam().dpi;
+    RECT suggested{MulDiv(31, dpi, 96), MulDiv(40, dpi, 96), 0, 0};
+    suggested.right = suggested.left + MulDiv(501, dpi, 96);
+    suggested.bottom = suggested.top + MulDiv(299, dpi, 96);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    if (GetParam().minimized) {
+        ShowWindow(window, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(window));
+    }
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(forms.pump());
+    EXPECT_EQ(forms.settings(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32MainWindowDensityGeometry,
+                         testing::Values(DensityGeometryCase{"At96", 96, false},
+                                         DensityGeometryCase{"At96Minimized", 96, true},
+                                         DensityGeometryCase{"At120Minimized", 120, true},
+                                         DensityGeometryCase{"At144", 144, false},
+                                         DensityGeometryCase{"At144Minimized", 144, true},
+                                         DensityGeometryCase{"At192", 192, false}),
+                         [](const testing::TestParamInfo<DensityGeometryCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 struct CountdownCase {
     const char* name;
     const char* exitTime;
