@@ -7,7 +7,8 @@
 
 namespace nixer {
 
-// The main window's outer frame, title bar and borders included, in screen pixels.
+// The main window's outer frame, title bar and borders included, in pixels at 96 dpi (100 %): a
+// front end on a denser screen converts, so stored values mean the same at every density.
 struct WindowBounds {
     std::int32_t left = 0;
     std::int32_t top = 0;

@@ -26,4 +26,56 @@ std::string WideToUtf8(std::wstring_view text) {
     return utf8;
 }
 
+namespace {
+
+bool IsHighSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(wchar_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The three bytes of a lone surrogate, ED A0..BF 80..BF; no valid UTF-8 holds them.
+bool IsEncodedSurrogate(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xED &&
+           (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xA0 &&
+           (static_cast<unsigned char>(bytes[2]) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string WidePathToUtf8(std::wstring_view path) {
+    std::string utf8;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const wchar_t unit = path[i];
+        if (IsHighSurrogate(unit) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
+            ++i;  // a pair, which UTF-8 holds
+            continue;
+        }
+        if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) continue;
+        utf8 += WideToUtf8(path.substr(start, i - start));
+        utf8 += static_cast<char>(0xE0 | (unit >> 12));
+        utf8 += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (unit & 0x3F));
+        start = i + 1;
+    }
+    return utf8 + WideToUtf8(path.substr(start));
+}
+
+std::wstring Utf8PathToWide(std::string_view path) {
+    std::wstring wide;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (!IsEncodedSurrogate(path.substr(i))) continue;
+        wide += Utf8ToWide(path.substr(start, i - start));
+        wide += static_cast<wchar_t>(((path[i] & 0x0F) << 12) | ((path[i + 1] & 0x3F) << 6) |
+                                     (path[i + 2] & 0x3F));
+        i += 2;
+        start = i + 1;
+    }
+    return wide + Utf8ToWide(path.substr(start));
+}
+
 }  // namespace nixer

@@ -35,13 +35,18 @@ std::optional<std::string> Win32ExecutableLocation::directory(std::string& whyNo
         }
         path.resize(path.size() * 2);
     }
+    return ExecutableFolder(path, whyNot);
+}
+
+std::optional<std::string> ExecutableFolder(std::wstring_view modulePath, std::string& whyNot) {
     // The folder keeps its final separator; a drive alone ("C:") ends at its colon.
-    const std::size_t end = path.find_last_of(L"\\:");
-    if (end == std::wstring::npos) {
-        whyNot = "the executable's path has no folder: " + WideToUtf8(path);
+    const std::size_t end = modulePath.find_last_of(L"\\:");
+    if (end == std::wstring_view::npos) {
+        whyNot = "the executable's path has no folder: " + WideToUtf8(modulePath);
         return std::nullopt;
     }
-    return WideToUtf8(std::wstring_view(path).substr(0, end + 1));
+    // Exactly as the system names it, so the file beside it is found whatever its name holds.
+    return WidePathToUtf8(modulePath.substr(0, end + 1));
 }
 
 }  // namespace nixer

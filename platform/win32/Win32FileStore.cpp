@@ -53,7 +53,7 @@ private:
 // also means no further processing, so "/" and ".." are resolved first. Relative paths and
 // device names stay as they are.
 std::wstring SystemPath(const std::string& path) {
-    std::wstring wide = Utf8ToWide(path);
+    std::wstring wide = Utf8PathToWide(path);
     if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
     const bool driveAbsolute = wide.size() >= 3 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
     const bool unc =

@@ -4,8 +4,9 @@
 
 namespace nixer {
 
-// Files on Windows, by UTF-8 path. A replacement is written to a temporary file in the same
-// folder, flushed, given the old file's attributes and renamed over it in one step.
+// Files on Windows, by UTF-8 path (see Utf8.h: a lone surrogate in a name is kept exactly). A
+// replacement is written to a temporary file in the same folder, flushed, given the old file's
+// attributes and renamed over it in one step.
 class Win32FileStore final : public FileStore {
 public:
     std::optional<std::string> read(const std::string& path) override;

@@ -44,6 +44,10 @@ int ScaleToDpi(int designPixels, UINT dpi) {
     return MulDiv(designPixels, static_cast<int>(dpi), static_cast<int>(DesignDpi));
 }
 
+int ScaleToDesign(int pixels, UINT dpi) {
+    return MulDiv(pixels, static_cast<int>(DesignDpi), static_cast<int>(dpi));
+}
+
 RECT ScaleToDpi(const RECT& designRect, UINT dpi) {
     // Edges are scaled, not sizes, so neighbouring controls stay flush at every density.
     return RECT{ScaleToDpi(designRect.left, dpi), ScaleToDpi(designRect.top, dpi),

@@ -13,6 +13,8 @@ UINT WindowDpi(HWND window);
 // A length of the 96-dpi design at the given density.
 int ScaleToDpi(int designPixels, UINT dpi);
 RECT ScaleToDpi(const RECT& designRect, UINT dpi);
+// A length at the given density in pixels of the 96-dpi design, rounded to the nearest.
+int ScaleToDesign(int pixels, UINT dpi);
 
 // A system metric at the given density.
 int SystemMetricForDpi(int index, UINT dpi);

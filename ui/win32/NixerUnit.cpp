@@ -6,10 +6,12 @@
 #include "CommonControls.h"
 #include "ConstDef.h"
 #include "Dpi.h"
+#include "EditEscape.h"
 #include "ErrorBox.h"
 #include "NixerError.h"
 #include "SettingUnit.h"
 #include "Utf8.h"
+#include "WindowFrame.h"
 #include "WindowText.h"
 
 namespace nixer {
@@ -82,6 +84,8 @@ INT_PTR CALLBACK TNixerForm::dialogProc(HWND window, UINT message, WPARAM wParam
 void TNixerForm::initControls() {
     HWND memo = IEMemo();
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
+    // The window has no Cancel, so Esc in the log must not close it as the edit would.
+    IgnoreEscape(memo);
     SendMessageW(StatusBar(), SB_SIMPLE, TRUE, 0);
     SendMessageW(m_window, DM_SETDEFID, IDC_EXITBUTTON, 0);
 
@@ -93,10 +97,9 @@ void TNixerForm::initControls() {
     m_tips.add(ExitButton(), "終了。設定した時間を経過すると、自動的に終了します。");
 
     applyDpi(WindowDpi(m_window));
-    // The outer frame as designed: where it stands, and its size scaled to the screen's density.
-    SetWindowPos(m_window, nullptr, ConstDef::DesignLeft, ConstDef::DesignTop,
-                 ScaleToDpi(ConstDef::DesignWidth, m_dpi), ScaleToDpi(ConstDef::DesignHeight, m_dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The outer frame as designed, scaled to the screen's density like a stored one.
+    setOuterBounds(
+        {ConstDef::DesignLeft, ConstDef::DesignTop, ConstDef::DesignWidth, ConstDef::DesignHeight});
     layoutControls();
 }
 
@@ -302,21 +305,12 @@ void TNixerForm::setCaption(const std::string& caption) {
 }
 
 WindowBounds TNixerForm::outerBounds() const {
-    RECT outer{};
-    if (IsIconic(m_window)) {
-        // Minimized, the frame the window is restored to is the one that counts.
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof(placement);
-        GetWindowPlacement(m_window, &placement);
-        outer = placement.rcNormalPosition;
-    } else {
-        GetWindowRect(m_window, &outer);
-    }
-    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+    return FrameInDesignUnits(RestoredFrame(m_window), m_dpi);
 }
 
 void TNixerForm::setOuterBounds(const WindowBounds& bounds) {
-    SetWindowPos(m_window, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+    const RECT frame = FrameInPixels(bounds, m_dpi);
+    SetWindowPos(m_window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -5,6 +5,8 @@
 #    leaves another window be, ends by itself and writes the six lines of Nixer.ini with CR LF.
 # 2. With ExitTime=0 its main window is photographed with the settings dialog and then with the
 #    About dialog open, driven by the keyboard: WORK_DIR/screenshot.png.
+# 3. At 150 % the stored frame, in pixels at 100 %, gives the window 1.5 times that size at 1.5
+#    times that place, and Nixer.ini is written back unchanged when Alt+X ends it.
 set -eu
 
 nixer=$(realpath "$1")
@@ -96,6 +98,11 @@ if [ ! -e "$WINEPREFIX/.nixer-x11-ready-2" ]; then
     touch "$WINEPREFIX/.nixer-x11-ready-2"
 fi
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
+# The screen's density as Wine gives it to programs started afterwards: 96 (100 %) unless set.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
+}
+set_dpi 96
 
 cp "$nixer" "$run/Nixer.exe"
 
@@ -150,3 +157,26 @@ wait "$nixer_pid" || fail "Nixer ended with an error"
 # The main window (214, 171) with each dialog, centred on the 1024 x 768 screen, side by side.
 convert "$work/settings.png" "$work/about.png" -crop 480x340+190+160 +repage +append "$work/screenshot.png"
 echo "ok: screenshot of the three windows in $work/screenshot.png"
+
+# 3. At 150 %, odd sizes: 361 x 187 are 541.5 x 280.5 pixels, rounded up.
+set_dpi 144
+printf '[Setting]\r\nExitTime=0\r\nTop=171\r\nLeft=214\r\nWidth=361\r\nHeight=187\r\n' >"$work/expected.ini"
+cp "$work/expected.ini" "$run/Nixer.ini"
+wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 &
+nixer_pid=$!
+wait_until 60 window_named '^Nixer Version 1\.20$' || fail "the main window never appeared at 150 %"
+main=$(window_named '^Nixer Version 1\.20$' | head -n1)
+geometry=$(xdotool getwindowgeometry "$main" | tr -d ' ' | tr '\n' ' ')
+set_dpi 96
+case "$geometry" in
+*Position:321,257*Geometry:542x281*) ;;
+*) fail "at 150 % the main window is not at 321, 257 and 542 x 281: $geometry" ;;
+esac
+xdotool key --window "$main" alt+x
+wait_until 30 nixer_ended || fail "Alt+X did not end Nixer at 150 %"
+wait "$nixer_pid" || fail "Nixer ended with an error at 150 %"
+cmp "$work/expected.ini" "$run/Nixer.ini" || {
+    od -c "$run/Nixer.ini" >&2
+    fail "at 150 % Nixer.ini did not come back unchanged"
+}
+echo "ok: at 150 % the window is 1.5 times the stored frame; Nixer.ini came back unchanged"

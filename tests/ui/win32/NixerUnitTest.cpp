@@ -149,6 +149,50 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
+// The window moved to a screen of another density (the frame the system then suggests is the same
+// frame at that density), left there as it is or minimized, and closed: the frame is stored in
+// the units of the 96-dpi design, so the file reads the same at every density.
+struct DensityGeometryCase {
+    const char* name;
+    UINT dpi;
+    bool minimized;
+    friend void PrintTo(const DensityGeometryCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Win32MainWindowDensityGeometry : public testing::TestWithParam<DensityGeometryCase> {};
+
+TEST_P(Win32MainWindowDensityGeometry, TheFrameIsStoredIn96DpiUnits) {
+    const std::string stored = "[Setting]\r\nExitTime=0\r\nTop=40\r\nLeft=31\r\nWidth=501\r\nHeight=299\r\n";
+    Win32Forms forms;
+    forms.setSettings(stored);
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    const UINT dpi = GetParam().dpi;
+    RECT suggested{MulDiv(31, dpi, 96), MulDiv(40, dpi, 96), 0, 0};
+    suggested.right = suggested.left + MulDiv(501, dpi, 96);
+    suggested.bottom = suggested.top + MulDiv(299, dpi, 96);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    if (GetParam().minimized) {
+        ShowWindow(window, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(window));
+    }
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(forms.pump());
+    EXPECT_EQ(forms.settings(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32MainWindowDensityGeometry,
+                         testing::Values(DensityGeometryCase{"At96", 96, false},
+                                         DensityGeometryCase{"At96Minimized", 96, true},
+                                         DensityGeometryCase{"At120Minimized", 120, true},
+                                         DensityGeometryCase{"At144", 144, false},
+                                         DensityGeometryCase{"At144Minimized", 144, true},
+                                         DensityGeometryCase{"At192", 192, false}),
+                         [](const testing::TestParamInfo<DensityGeometryCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 struct CountdownCase {
     const char* name;
     const char* exitTime;
@@ -201,6 +245,63 @@ TEST(Win32MainWindow, EscDoesNothingAndTheLogKeepsEnterForItself) {
     PressKey(window, forms.main().IEMemo(), VK_RETURN);
     EXPECT_TRUE(forms.pump());
     EXPECT_TRUE(forms.settings().find("Top=") == std::string::npos) << "the window never closed";
+}
+
+// A key pressed with the focus on one of the main window's controls, as the keyboard sends it
+// (Alt held: a system key), through the dialog manager as the program's own loop does; and whether
+// that closes the window, which saves the settings and ends the program.
+struct ClosingKeyCase {
+    const char* name;
+    HWND (TNixerForm::*control)() const;
+    bool alt;
+    WPARAM key;
+    bool closes;
+    friend void PrintTo(const ClosingKeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class Win32MainWindowClosingKeys : public testing::TestWithParam<ClosingKeyCase> {};
+
+TEST_P(Win32MainWindowClosingKeys, OnlyTheWindowsOwnCloseKeysCloseIt) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    HWND target = (forms.main().*GetParam().control)();
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    ASSERT_EQ(GetFocus(), target);
+    const UINT down = GetParam().alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    const UINT up = GetParam().alt ? WM_SYSKEYUP : WM_KEYUP;
+    const LPARAM altDown = GetParam().alt ? LPARAM{1} << 29 : 0;  // the context code: Alt is held
+    PostMessageW(target, down, GetParam().key, 1 | altDown);
+    PostMessageW(target, up, GetParam().key, static_cast<LPARAM>(0xC0000001u) | altDown);
+    PumpDialog(window);
+    EXPECT_EQ(forms.pump(), !GetParam().closes);
+    EXPECT_EQ(forms.settings().find("Top=") != std::string::npos, GetParam().closes) << forms.settings();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32MainWindowClosingKeys,
+    testing::Values(ClosingKeyCase{"EscInTheLog", &TNixerForm::IEMemo, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnNixer", &TNixerForm::NixerButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnSetting", &TNixerForm::SettingButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnAbout", &TNixerForm::AboutButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"EscOnExit", &TNixerForm::ExitButton, false, VK_ESCAPE, false},
+                    ClosingKeyCase{"AltF4InTheLog", &TNixerForm::IEMemo, true, VK_F4, true},
+                    ClosingKeyCase{"AltF4OnNixer", &TNixerForm::NixerButton, true, VK_F4, true}),
+    [](const testing::TestParamInfo<ClosingKeyCase>& info) { return std::string(info.param.name); });
+
+// The close box and the system menu's Close both send the system command.
+TEST(Win32MainWindow, TheSystemMenusCloseClosesItWithTheFocusInTheLog) {
+    Win32Forms forms;
+    forms.setSettings("[Setting]\r\nExitTime=0\r\n");
+    forms.create();
+    forms.show();
+    HWND window = forms.main().handle();
+    SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(forms.main().IEMemo()), TRUE);
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(forms.pump());
+    EXPECT_NE(forms.settings().find("Top="), std::string::npos) << forms.settings();
 }
 
 TEST(Win32MainWindow, EnterPressesTheFocusedButtonOtherwiseExit) {
