@@ -29,6 +29,10 @@ int main(int argc, char* argv[]) {
     const std::string settingsPath = nixer::SettingsFilePath(location, whyNoFolder);
     if (settingsPath.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
+    } else if (const std::string why = nixer::SettingsFile(files, settingsPath).whyUnreadable();
+               !why.empty()) {
+        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", settingsPath.c_str(),
+                     why.c_str());
     }
     nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, settingsPath};
 
