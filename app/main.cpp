@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,11 +40,8 @@ int main(int argc, char* argv[]) {
     nixer::TAboutForm aboutForm(services, &nixerForm);
     nixer::TSettingForm settingForm(services, &nixerForm);
 
-#ifndef QT_NO_SESSIONMANAGER
-    // Logging off ends Nixer without the main window's close path, so nothing is saved then.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &nixerForm,
-                     [&nixerForm](QSessionManager&) { nixerForm.endSession(); });
-#endif
+    // Only the session's real end goes without saving; a session save alone changes nothing.
+    nixerForm.watchSessionEnd(app);
 
     nixerForm.show();
     const int status = app.exec();
