@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +28,10 @@ int main(int argc, char* argv[]) {
     const std::string settingsPath = nixer::SettingsFilePath(location, whyNoFolder);
     if (settingsPath.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
+    } else if (const std::string why = nixer::SettingsFile(files, settingsPath).whyUnreadable();
+               !why.empty()) {
+        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", settingsPath.c_str(),
+                     why.c_str());
     }
     nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, settingsPath};
 
@@ -37,11 +40,8 @@ int main(int argc, char* argv[]) {
     nixer::TAboutForm aboutForm(services, &nixerForm);
     nixer::TSettingForm settingForm(services, &nixerForm);
 
-#ifndef QT_NO_SESSIONMANAGER
-    // Logging off ends Nixer without the main window's close path, so nothing is saved then.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &nixerForm,
-                     [&nixerForm](QSessionManager&) { nixerForm.endSession(); });
-#endif
+    // Only the session's real end goes without saving; a session save alone changes nothing.
+    nixerForm.watchSessionEnd(app);
 
     nixerForm.show();
     const int status = app.exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,15 @@ public:
     FileStore(const FileStore&) = delete;
     FileStore& operator=(const FileStore&) = delete;
 
-    // The file's bytes; nullopt when it is missing, unreadable or not a regular file. Never blocks.
+    // Nixer.ini is a few hundred bytes; a larger file than this is no settings file, and a read
+    // refuses it rather than load it.
+    static constexpr std::uint64_t ReadLimitBytes = 8 * 1024 * 1024;
+
+    // The file's bytes; nullopt when it is missing, unreadable, not a regular file or larger
+    // than ReadLimitBytes. Never blocks.
     virtual std::optional<std::string> read(const std::string& path) = 0;
+    // The size in bytes of what stands at the path; nullopt when it cannot be told.
+    virtual std::optional<std::uint64_t> size(const std::string& path) = 0;
     // Whether anything stands at the path, readable or not; a dangling link counts as nothing.
     virtual bool exists(const std::string& path) = 0;
     // Replaces the whole content in one step, so a reader sees the old or the new bytes, never a mix.

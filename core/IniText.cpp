@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "IntConv.h"
+#include "Utf16Text.h"
 #include "Utf8Text.h"
 
 namespace nixer {
@@ -12,6 +13,8 @@ namespace {
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t ValueCharacterLimit = 1023;
 constexpr std::string_view NewFileLineBreak = "\r\n";
+constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+constexpr std::string_view Utf16BeBom = "\xFE\xFF";
 
 enum class LineKind { Other, Blank, Comment, Section, Key };
 
@@ -121,9 +124,13 @@ std::string_view LineBreakOf(std::string_view text, const std::vector<Line>& lin
     return NewFileLineBreak;
 }
 
-}  // namespace
+std::optional<ByteOrder> Utf16OrderOf(std::string_view fileText) {
+    if (fileText.starts_with(Utf16LeBom)) return ByteOrder::LittleEndian;
+    if (fileText.starts_with(Utf16BeBom)) return ByteOrder::BigEndian;
+    return std::nullopt;
+}
 
-std::string IniReadValue(std::string_view fileText, std::string_view section, std::string_view key) {
+std::string ReadValue(std::string_view fileText, std::string_view section, std::string_view key) {
     const std::vector<Line> lines = SplitLines(fileText);
     const std::optional<SectionSpan> span = FindSection(lines, section);
     if (!span) return {};
@@ -137,10 +144,11 @@ std::string IniReadValue(std::string_view fileText, std::string_view section, st
     return std::string(Utf8Prefix(value, ValueCharacterLimit));
 }
 
-std::string IniWriteValue(std::string_view fileText, std::string_view section, std::string_view key,
-                          std::string_view value) {
+// With no `newLineBreak` given, new lines follow the file's own.
+std::string WriteValue(std::string_view fileText, std::string_view section, std::string_view key,
+                       std::string_view value, std::optional<std::string_view> newLineBreak) {
     const std::vector<Line> lines = SplitLines(fileText);
-    const std::string_view lineBreak = LineBreakOf(fileText, lines);
+    const std::string_view lineBreak = newLineBreak.value_or(LineBreakOf(fileText, lines));
     std::string result;
     result.reserve(fileText.size() + section.size() + key.size() + value.size() + 8);
 
@@ -175,6 +183,27 @@ std::string IniWriteValue(std::string_view fileText, std::string_view section, s
     result.append(key).append("=").append(value).append(lineBreak);
     result.append(fileText.substr(anchor.end));
     return result;
+}
+
+}  // namespace
+
+std::string IniReadValue(std::string_view fileText, std::string_view section, std::string_view key) {
+    if (const std::optional<ByteOrder> order = Utf16OrderOf(fileText)) {
+        return ReadValue(Utf16ToUtf8(fileText.substr(Utf16LeBom.size()), *order), section, key);
+    }
+    return ReadValue(fileText, section, key);
+}
+
+std::string IniWriteValue(std::string_view fileText, std::string_view section, std::string_view key,
+                          std::string_view value) {
+    const std::optional<ByteOrder> order = Utf16OrderOf(fileText);
+    if (!order) return WriteValue(fileText, section, key, value, std::nullopt);
+    if (fileText.size() % 2 != 0) throw IniTextError("the file's UTF-16 text has an odd number of bytes");
+    // Edited as UTF-8 and turned back unit for unit, so every other unit stays exactly as it was.
+    const std::string_view bom = fileText.substr(0, Utf16LeBom.size());
+    const std::string edited =
+        WriteValue(Utf16ToUtf8(fileText.substr(bom.size()), *order), section, key, value, NewFileLineBreak);
+    return std::string(bom) + Utf8ToUtf16(edited, *order);
 }
 
 std::int32_t IniValueToInt(std::string_view valueText, std::int32_t defaultValue) {

@@ -5,9 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "NixerError.h"
+
 namespace nixer {
 
-// The INI text rules Nixer.ini has always been read and written by.
+// The INI text rules Nixer.ini has always been read and written by. A file that starts with a
+// UTF-16 byte order mark (either order) is UTF-16 text: it is read as such, and written back
+// in the same encoding with its mark; the lines Nixer adds there end in CR LF. Any other file
+// is bytes, read as UTF-8 where they are, with an optional UTF-8 byte order mark.
+
+// Raised when a file's text cannot be edited without damaging it; what() says why.
+class IniTextError : public NixerError {
+public:
+    using NixerError::NixerError;
+};
 
 // The value text of `key` in `section` (names matched without regard to ASCII case): blanks
 // around it and one pair of enclosing matching quotes dropped, cut to its first 1023
@@ -17,7 +28,8 @@ std::string IniReadValue(std::string_view fileText, std::string_view section, st
 
 // `fileText` with `key` in `section` set to `value`: an existing key is replaced where it
 // stands, a new key is appended at the end of its section, a missing section is appended at
-// the end of the file. Every other byte stays as it was.
+// the end of the file. Every other byte stays as it was. Throws IniTextError for UTF-16 text
+// with an odd number of bytes: where its last unit ends is unknown, so nothing is added to it.
 std::string IniWriteValue(std::string_view fileText, std::string_view section, std::string_view key,
                           std::string_view value);
 

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <string>
 #include <utility>
 
 #include "ConstDef.h"
@@ -13,6 +14,9 @@ SettingsWriteError::SettingsWriteError(const std::string& path)
     : NixerError(path.empty() ? "Unable to write to " + std::string(ConstDef::SettingsFileName) +
                                     ": the folder of the running executable cannot be found"
                               : "Unable to write to " + path) {}
+
+SettingsWriteError::SettingsWriteError(const std::string& path, const std::string& why)
+    : NixerError("Unable to write to " + path + ": " + why) {}
 
 std::string SettingsFilePath(ExecutableLocation& location, std::string& whyNot) {
     const std::optional<std::string> directory = location.directory(whyNot);
@@ -32,6 +36,17 @@ const std::string& SettingsFile::text() {
     return *m_text;
 }
 
+std::string SettingsFile::whyUnreadable() {
+    text();
+    if (!m_unreadable || !m_store.exists(m_path)) return {};
+    const std::optional<std::uint64_t> size = m_store.size(m_path);
+    if (size && *size > FileStore::ReadLimitBytes) {
+        return "the file is larger than " + std::to_string(FileStore::ReadLimitBytes / (1024 * 1024)) +
+               " MiB";
+    }
+    return "the file cannot be read";
+}
+
 std::int32_t SettingsFile::ReadInteger(std::string_view section, std::string_view key,
                                        std::int32_t defaultValue) {
     return IniValueToInt(IniReadValue(text(), section, key), defaultValue);
@@ -39,9 +54,14 @@ std::int32_t SettingsFile::ReadInteger(std::string_view section, std::string_vie
 
 void SettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
     if (m_path.empty()) throw SettingsWriteError(m_path);
-    std::string updated = IniWriteValue(text(), section, key, IntToText(value));
     // Writing over a file that could not be read would lose everything else in it.
-    if (m_unreadable && m_store.exists(m_path)) throw SettingsWriteError(m_path);
+    if (const std::string why = whyUnreadable(); !why.empty()) throw SettingsWriteError(m_path, why);
+    std::string updated;
+    try {
+        updated = IniWriteValue(text(), section, key, IntToText(value));
+    } catch (const IniTextError& error) {
+        throw SettingsWriteError(m_path, error.what());
+    }
     if (!m_store.replace(m_path, updated)) throw SettingsWriteError(m_path);
     m_text = std::move(updated);
     m_unreadable = false;

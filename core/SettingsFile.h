@@ -17,6 +17,8 @@ class ExecutableLocation;
 class SettingsWriteError : public NixerError {
 public:
     explicit SettingsWriteError(const std::string& path);
+    // A file Nixer will not write over, saying why.
+    SettingsWriteError(const std::string& path, const std::string& why);
 };
 
 // The executable's directory plus "Nixer.ini". Empty, with the reason in `whyNot`, when that
@@ -35,6 +37,10 @@ public:
     // Stores the value as decimal text, creating file, section and key as needed, keeping all
     // other content. Throws SettingsWriteError when refused.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    // Why the file standing at the path could not be read, so that every setting takes its
+    // default and no write goes over it; empty when it was read or is missing.
+    std::string whyUnreadable();
 
     const std::string& path() const { return m_path; }
 

@@ -26,6 +26,8 @@ test_packages=(
     # Real X clients and tools the X11 tests drive.
     xterm x11-utils x11-apps
     desktop-file-utils
+    # A real X session manager for the session tests is built on the library clients use.
+    libsm-dev
     # A headless wlroots compositor with XWayland and a terminal for the Wayland tests.
     sway xwayland foot
     # A headless KWin and its session bus for the Plasma tests.

@@ -19,9 +19,6 @@ namespace nixer {
 
 namespace {
 
-// Nixer.ini is a few hundred bytes; anything larger than this is not a settings file and is
-// refused rather than loaded, as if it could not be read.
-constexpr off_t ReadLimitBytes = 8 * 1024 * 1024;
 // The same bound the kernel uses for symbolic links in one path lookup.
 constexpr int LinkFollowLimit = 40;
 
@@ -138,7 +135,7 @@ std::optional<std::string> PosixFileStore::read(const std::string& path) {
     if (fd.get() < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    if (info.st_size > ReadLimitBytes) return std::nullopt;
+    if (static_cast<std::uint64_t>(info.st_size) > ReadLimitBytes) return std::nullopt;
 
     std::string content;
     char buffer[16384];
@@ -154,6 +151,12 @@ std::optional<std::string> PosixFileStore::read(const std::string& path) {
         if (content.size() > static_cast<std::size_t>(ReadLimitBytes)) return std::nullopt;
     }
     return content;
+}
+
+std::optional<std::uint64_t> PosixFileStore::size(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool PosixFileStore::exists(const std::string& path) {

@@ -13,9 +13,6 @@ namespace nixer {
 
 namespace {
 
-// Nixer.ini is a few hundred bytes; anything larger is not a settings file and is refused
-// rather than loaded, as if it could not be read.
-constexpr LONGLONG ReadLimitBytes = 8 * 1024 * 1024;
 // What our temporary files end with, after "<file name>.<random hex>".
 constexpr std::wstring_view TemporarySuffix = L".tmp";
 constexpr std::size_t RandomDigits = 8;
@@ -165,7 +162,8 @@ std::optional<std::string> Win32FileStore::read(const std::string& path) {
     // A named pipe or a device is no settings file, and reading one might never end.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > ReadLimitBytes) return std::nullopt;
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > ReadLimitBytes)
+        return std::nullopt;
 
     std::string content;
     char buffer[16384];
@@ -178,6 +176,12 @@ std::optional<std::string> Win32FileStore::read(const std::string& path) {
         if (content.size() > static_cast<std::size_t>(ReadLimitBytes)) return std::nullopt;
     }
     return content;
+}
+
+std::optional<std::uint64_t> Win32FileStore::size(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool Win32FileStore::exists(const std::string& path) {

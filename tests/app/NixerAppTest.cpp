@@ -18,6 +18,7 @@
 #include "WindowManager.h"
 #include "XProbe.h"
 #include "XServer.h"
+#include "XsmpSessionManager.h"
 
 namespace nixer::test {
 namespace {
@@ -42,11 +43,25 @@ protected:
         std::filesystem::copy_file(NIXER_EXECUTABLE, m_dir.file("Nixer"));
     }
 
-    void startNixer(const string& ini) {
+    void startNixer(const string& ini, ChildProcess::Environment environment = {}) {
         WriteFileBytes(iniPath(), ini);
-        m_nixer =
-            std::make_unique<ChildProcess>(vector<string>{m_dir.file("Nixer")}, m_server->display(), false,
-                                           ChildProcess::Environment{{"QT_QPA_PLATFORM", "xcb"}});
+        environment.emplace_back("QT_QPA_PLATFORM", "xcb");
+        m_nixer = std::make_unique<ChildProcess>(vector<string>{m_dir.file("Nixer")}, m_server->display(),
+                                                 false, environment);
+    }
+
+    // As a window manager's close button does.
+    void askToClose(xcb_window_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_probe->atom("WM_PROTOCOLS");
+        message.data.data32[0] = m_probe->atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_probe->connection(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(m_probe->connection());
     }
 
     bool waitMainWindowShown() {
@@ -115,6 +130,43 @@ TEST_P(NixerAppTest, CountdownEndsNixerWhichWritesItsSettingsAfterSweepingHostil
             << key << ini;
     }
     EXPECT_EQ(directoryEntries(), (std::set<string>{"Nixer", "Nixer.ini"})) << "a stray file was left";
+}
+
+// A session save (a checkpoint, or a log-out that is then cancelled) leaves the session going on,
+// so closing Nixer afterwards saves as usual. Only the session's real end, told by the session
+// manager after the save, ends Nixer without saving, as logging off does on Windows.
+TEST_P(NixerAppTest, ASessionSaveChangesNothingAndOnlyTheSessionsEndSkipsTheSave) {
+    for (const bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "the session ends" : "the session is saved, then Nixer closed");
+        XsmpSessionManager manager;
+        // No countdown: only the session manager or the close request ends Nixer.
+        startNixer("[Setting]\r\nExitTime=0\r\n", {{"SESSION_MANAGER", manager.address()}});
+        const string before = ReadFileBytes(iniPath());
+        ASSERT_TRUE(manager.waitRegistered(DefaultWaitBound)) << "Nixer did not register with the session manager";
+        ASSERT_TRUE(waitMainWindowShown()) << "Nixer's main window did not appear";
+        ASSERT_TRUE(manager.saveSession(DefaultWaitBound)) << "Nixer did not answer the session save";
+        if (sessionEnds) {
+            ASSERT_TRUE(manager.endSession(DefaultWaitBound)) << "Nixer did not leave the ending session";
+        } else {
+            askToClose(m_probe->viewableWindowTitled(string(ConstDef::MainCaption)));
+        }
+
+        const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
+        ASSERT_TRUE(status.has_value()) << "Nixer kept running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "Nixer ended by " << Describe(*status);
+        const string ini = ReadFileBytes(iniPath());
+        if (sessionEnds) {
+            EXPECT_EQ(ini, before);
+        } else {
+            for (const std::string_view key : {ConstDef::ExitTimeKey, ConstDef::TopKey, ConstDef::LeftKey,
+                                               ConstDef::WidthKey, ConstDef::HeightKey}) {
+                EXPECT_TRUE(std::regex_search(ini, std::regex("(^|\n)" + string(key) + "=-?[0-9]+\r?\n")))
+                    << key << ini;
+            }
+        }
+        EXPECT_EQ(directoryEntries(), (std::set<string>{"Nixer", "Nixer.ini"})) << "a stray file was left";
+        std::filesystem::remove(iniPath());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, NixerAppTest, Desktops(), DesktopName);

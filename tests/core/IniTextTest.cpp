@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "IniText.h"
@@ -200,6 +201,11 @@ const std::vector<FixtureCase> FixtureCases = {
     {"binary_junk.ini", "Left", ""},
     {"empty.ini", "ExitTime", ""},
     {"bom_only.ini", "ExitTime", ""},
+    // UTF-16 with its byte order mark, as Windows editors save it; values come out as UTF-8.
+    {"utf16le_bom.ini", "ExitTime", "2"},
+    {"utf16le_bom.ini", "Top", "171"},
+    {"utf16be_bom.ini", "ExitTime", "2"},
+    {"utf16be_bom.ini", "Top", "171"},
 };
 
 class FixtureReadTest : public testing::TestWithParam<FixtureCase> {};
@@ -398,6 +404,103 @@ TEST(IniWriteValueTest, KeepsJunkAndHugeLinesIntact) {
     const std::string file = "[Setting]\r\n" + huge + "\r\nExitTime=5\r\n" + huge;
     const std::string hugeEdited = IniWriteValue(file, "Setting", "ExitTime", "30");
     EXPECT_EQ(hugeEdited, "[Setting]\r\n" + huge + "\r\nExitTime=30\r\n" + huge);
+}
+
+// --- UTF-16 files ---------------------------------------------------------------------------
+
+// The text as UTF-16 code units after a byte order mark, in either order; a unit may be a lone
+// surrogate, which UTF-8 literals cannot hold.
+std::string Utf16File(std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+struct Utf16EditCase {
+    std::string_view name;
+    std::u16string_view before;
+    std::string_view key;
+    std::string_view value;
+    std::u16string_view after;
+};
+
+void PrintTo(const Utf16EditCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const std::vector<Utf16EditCase> Utf16EditCases = {
+    {"mark only", u"", "ExitTime", "5", u"[Setting]\r\nExitTime=5\r\n"},
+    {"replace", u"[Setting]\r\nExitTime=2\r\nTop=1\r\n", "ExitTime", "30",
+     u"[Setting]\r\nExitTime=30\r\nTop=1\r\n"},
+    {"replace keeps that line's LF", u"[Setting]\nExitTime=2\n", "ExitTime", "30",
+     u"[Setting]\nExitTime=30\n"},
+    // What Nixer adds ends in CR LF, whatever the file's own lines end in.
+    {"append in LF file", u"[Setting]\nExitTime=2\n", "Top", "171", u"[Setting]\nExitTime=2\nTop=171\r\n"},
+    {"append in CR file", u"[Setting]\rExitTime=2", "Top", "171", u"[Setting]\rExitTime=2\r\nTop=171\r\n"},
+    {"new section after missing break", u"; \u8a2d\u5b9a", "ExitTime", "5",
+     u"; \u8a2d\u5b9a\r\n[Setting]\r\nExitTime=5\r\n"},
+    {"characters beyond the BMP kept", u"; \U0001F600\r\n[Setting]\r\nExitTime=2\r\n", "ExitTime", "30",
+     u"; \U0001F600\r\n[Setting]\r\nExitTime=30\r\n"},
+    {"lone surrogates kept", u"; \xDC00\xD800\r\n[Setting]\r\nName=\xD83D\r\nExitTime=2\r\n", "ExitTime",
+     "30", u"; \xDC00\xD800\r\n[Setting]\r\nName=\xD83D\r\nExitTime=30\r\n"},
+    // A high surrogate at the very end stays alone: the added text starts with a line break.
+    {"lone high surrogate at the end", u"[Other]\r\n;\xD800", "ExitTime", "5",
+     u"[Other]\r\n;\xD800\r\n[Setting]\r\nExitTime=5\r\n"},
+    {"NUL units kept", u"[Setting]\r\nA=\0\r\n"sv, "Top", "1", u"[Setting]\r\nA=\0\r\nTop=1\r\n"sv},
+    // A second mark right after the first is text, kept like any other.
+    {"second mark kept", u"\uFEFF[Setting]\r\nExitTime=2\r\n", "ExitTime", "30",
+     u"\uFEFF[Setting]\r\nExitTime=30\r\n"},
+};
+
+class Utf16EditTest : public testing::TestWithParam<std::tuple<Utf16EditCase, bool>> {};
+
+TEST_P(Utf16EditTest, EditsInTheFilesOwnEncoding) {
+    const auto& [row, bigEndian] = GetParam();
+    const std::string after = IniWriteValue(Utf16File(row.before, bigEndian), "Setting", row.key, row.value);
+    EXPECT_EQ(after, Utf16File(row.after, bigEndian)) << row.name;
+    EXPECT_EQ(IniReadValue(after, "Setting", row.key), row.value) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Utf16EditTest,
+                         testing::Combine(testing::ValuesIn(Utf16EditCases), testing::Bool()));
+
+TEST(IniUtf16Test, KeepsEveryOtherUnitOfAWindowsEditorsFile) {
+    for (const std::string_view order : {"le", "be"}) {
+        std::string text = Fixture("utf16" + std::string(order) + "_bom.ini");
+        text = IniWriteValue(text, "Setting", "ExitTime", "30");
+        text = IniWriteValue(text, "Setting", "Top", "171");
+        text = IniWriteValue(text, "Setting", "Height", "-188");
+        text = IniWriteValue(text, "Added", "K", "1");
+        EXPECT_EQ(text, Fixture("utf16" + std::string(order) + "_edit_after.ini")) << order;
+    }
+}
+
+TEST(IniUtf16Test, ReadsValuesAsUtf8) {
+    const std::string file =
+        Utf16File(u"[Setting]\r\nName=Gr\u00F6\u00DFe \U0001F600\r\nBad=\xD800x\r\n", false);
+    EXPECT_EQ(IniReadValue(file, "Setting", "Name"), "Gr\u00F6\u00DFe \U0001F600");
+    // A lone surrogate reads as the three-byte form of its value.
+    EXPECT_EQ(IniReadValue(file, "Setting", "Bad"), "\xED\xA0\x80x");
+}
+
+// Where the last unit of an odd-sized file ends is unknown: its complete units are read, and it
+// is never written, so nothing is added in the wrong place.
+TEST(IniUtf16Test, AnOddNumberOfBytesIsReadButNeverEdited) {
+    for (const bool bigEndian : {false, true}) {
+        const std::string file = Utf16File(u"[Setting]\r\nExitTime=2\r\n", bigEndian) + "\x0D";
+        EXPECT_EQ(IniReadValue(file, "Setting", "ExitTime"), "2");
+        try {
+            IniWriteValue(file, "Setting", "ExitTime", "30");
+            ADD_FAILURE() << "an odd-sized UTF-16 file was edited";
+        } catch (const IniTextError& error) {
+            EXPECT_STREQ(error.what(), "the file's UTF-16 text has an odd number of bytes");
+        }
+    }
 }
 
 }  // namespace

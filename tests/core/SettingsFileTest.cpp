@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,91 @@ TEST(SettingsFileTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
     fresh.ReadInteger("Setting", "ExitTime", 5);
     fresh.WriteInteger("Setting", "ExitTime", 9);
     EXPECT_EQ(store.files[IniPath], "[Setting]\r\nExitTime=9\r\n");
+}
+
+// A file over the size bound is no settings file: it is left as it is, and the refusal says why.
+TEST(SettingsFileTest, AFileOverTheSizeBoundIsNeverOverwrittenAndTheRefusalSaysWhy) {
+    struct Row {
+        std::uint64_t size;
+        std::string_view why;
+    };
+    const std::vector<Row> rows = {{FileStore::ReadLimitBytes, ""},
+                                   {FileStore::ReadLimitBytes + 1, "the file is larger than 8 MiB"}};
+    for (const Row& row : rows) {
+        FakeFileStore store;
+        const std::string head = "[Setting]\r\nExitTime=9\r\n;";
+        store.files[IniPath] = head + std::string(row.size - head.size(), 'x');
+        SettingsFile ini(store, IniPath);
+        EXPECT_EQ(ini.whyUnreadable(), row.why) << row.size;
+        if (row.why.empty()) {
+            EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 9);
+            continue;
+        }
+        EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 5);
+        try {
+            ini.WriteInteger("Setting", "ExitTime", 7);
+            ADD_FAILURE() << "an oversized file was written over";
+        } catch (const SettingsWriteError& error) {
+            EXPECT_EQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini: " + std::string(row.why));
+        }
+        EXPECT_EQ(store.attempts, 0);
+    }
+}
+
+TEST(SettingsFileTest, AFileThatCannotBeReadForAnotherReasonIsReportedAsSuch) {
+    FakeFileStore store;
+    store.unreadable.insert(IniPath);
+    SettingsFile ini(store, IniPath);
+    EXPECT_EQ(ini.whyUnreadable(), "the file cannot be read");
+    try {
+        ini.WriteInteger("Setting", "ExitTime", 9);
+        ADD_FAILURE() << "an unreadable file was written over";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini: the file cannot be read");
+    }
+    // A missing file, or one read well, has nothing to report.
+    store.unreadable.clear();
+    EXPECT_EQ(SettingsFile(store, IniPath).whyUnreadable(), "");
+    store.files[IniPath] = "[Setting]\r\n";
+    EXPECT_EQ(SettingsFile(store, IniPath).whyUnreadable(), "");
+}
+
+// ASCII text as UTF-16LE after its byte order mark, as Windows editors save it.
+std::string Utf16Le(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST(SettingsFileTest, AUtf16FileIsWrittenBackAsUtf16) {
+    FakeFileStore store;
+    store.files[IniPath] = Utf16Le("[Setting]\r\nExitTime=2");
+    SettingsFile settings(store, IniPath);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 2);
+    settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, 1);
+    EXPECT_EQ(store.files.at(IniPath), Utf16Le("[Setting]\r\nExitTime=2\r\nTop=1\r\n"));
+}
+
+// Where the last unit of an odd-sized UTF-16 file ends is unknown, so nothing is added to it.
+TEST(SettingsFileTest, AnOddSizedUtf16FileIsNeverWrittenAndTheRefusalSaysWhy) {
+    FakeFileStore store;
+    const std::string odd = Utf16Le("[Setting]\r\nExitTime=2\r\n") + "\r";
+    store.files[IniPath] = odd;
+    SettingsFile settings(store, IniPath);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 2);
+    try {
+        settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
+        ADD_FAILURE() << "an odd-sized UTF-16 file was written";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(
+            error.what(),
+            "Unable to write to /opt/nixer/Nixer.ini: the file's UTF-16 text has an odd number of bytes");
+    }
+    EXPECT_EQ(store.attempts, 0);
+    EXPECT_EQ(store.files.at(IniPath), odd);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -9,7 +10,8 @@
 
 namespace nixer::test {
 
-// Files in memory; can be told to refuse writes after a number of them have succeeded.
+// Files in memory, refused by reads above the size bound as on disk; can be told to refuse
+// writes after a number of them have succeeded.
 class FakeFileStore final : public FileStore {
 public:
     std::map<std::string, std::string> files;
@@ -22,8 +24,14 @@ public:
         ++reads;
         if (unreadable.count(path)) return std::nullopt;
         auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
+        if (it == files.end() || it->second.size() > ReadLimitBytes) return std::nullopt;
         return it->second;
+    }
+
+    std::optional<std::uint64_t> size(const std::string& path) override {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second.size();
     }
 
     std::set<std::string> unreadable;  // paths that exist but cannot be read

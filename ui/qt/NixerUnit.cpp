@@ -278,6 +278,11 @@ void TNixerForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {
+    // A session save (commitDataRequest) may be followed by the session going on, so it is no
+    // sign of the end. The end is the session manager's telling the program to quit, which Qt
+    // hands the application as a Quit event while this window is still open; a normal close
+    // quits only once this window has closed and saved.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && isVisible()) endSession();
     if (watched == IEMemo && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // The log takes Enter for itself, so it never reaches the default button.
@@ -301,6 +306,10 @@ void TNixerForm::applyOuterGeometry() {
 
 void TNixerForm::endSession() {
     m_logic.endSession();
+}
+
+void TNixerForm::watchSessionEnd(QCoreApplication& app) {
+    app.installEventFilter(this);
 }
 
 }  // namespace nixer

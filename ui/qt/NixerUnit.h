@@ -7,6 +7,7 @@
 #include "NixerView.h"
 #include "NixerWindow.h"
 
+class QCoreApplication;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,6 +51,8 @@ public:
     QString statusText() const;
     // The desktop session is ending: the program ends without saving its settings.
     void endSession();
+    // From now on, the session manager's telling `app` to quit ends the session.
+    void watchSessionEnd(QCoreApplication& app);
 
 public slots:
     void ExitButtonClick();

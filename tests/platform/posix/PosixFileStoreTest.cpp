@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "ChurnContent.h"
+#include "ConstDef.h"
 #include "PosixFileStore.h"
+#include "SettingsFile.h"
 #include "TempDir.h"
 #include "Wait.h"
 
@@ -39,7 +41,7 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-constexpr std::size_t ReadLimitBytes = 8 * 1024 * 1024;  // the store's own bound
+constexpr std::size_t ReadLimitBytes = FileStore::ReadLimitBytes;
 
 std::vector<std::string> Entries(const std::string& directory) {
     std::vector<std::string> names;
@@ -170,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixFileStoreReadTest, testing::ValuesIn(ReadCa
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// An oversized Nixer.ini is left alone, and the refusal of the write at exit says why.
+TEST(PosixFileStoreReadTest, AFileOverTheSizeBoundIsRefusedSayingWhy) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    WriteFileBytes(path, "[Setting]\r\nExitTime=9\r\n");
+    std::filesystem::resize_file(path, ReadLimitBytes + 1);
+    PosixFileStore store;
+    EXPECT_EQ(store.size(path), ReadLimitBytes + 1);
+    EXPECT_EQ(store.size(dir.file("missing.ini")), std::nullopt);
+
+    SettingsFile settings(store, path);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
+    try {
+        settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
+        ADD_FAILURE() << "an oversized file was written over";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + path + ": the file is larger than 8 MiB");
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), ReadLimitBytes + 1);
+}
 
 // --- Replacing ----------------------------------------------------------------------------
 

@@ -306,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Win32SettingsBytes,
                                            "comments_and_odd_lines.ini", "cr_only.ini", "duplicates.ini",
                                            "edit_before.ini", "empty.ini", "keys_outside_section.ini",
                                            "lf_only.ini", "mixed_endings.ini", "no_final_newline.ini",
-                                           "spacing_and_quotes.ini", "unclosed_section.ini"));
+                                           "spacing_and_quotes.ini", "unclosed_section.ini",
+                                           "utf16le_bom.ini", "utf16be_bom.ini"));
 
 TEST(Win32SettingsBytesTest, AFirstRunWritesTheSixLinesWithCrLf) {
     TempDir dir;
@@ -339,6 +340,27 @@ TEST(Win32SettingsBytesTest, ARefusedWriteNamesTheFullPathAndKeepsTheFile) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
     EXPECT_EQ(store.read(path), OldContent);
+}
+
+// An oversized Nixer.ini is left alone, and the refusal of the write at exit says why.
+TEST(Win32SettingsBytesTest, AFileOverTheSizeBoundIsRefusedSayingWhy) {
+    TempDir dir;
+    const std::string path = dir.file("Nixer.ini");
+    const std::string oversized = "[Setting]\r\nExitTime=9\r\n" + std::string(FileStore::ReadLimitBytes, ';');
+    Put(path, oversized);
+    Win32FileStore store;
+    EXPECT_EQ(store.size(path), oversized.size());
+    EXPECT_EQ(store.size(dir.file("missing.ini")), std::nullopt);
+
+    SettingsFile settings(store, path);
+    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
+    try {
+        settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
+        ADD_FAILURE() << "an oversized file was written over";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + path + ": the file is larger than 8 MiB");
+    }
+    EXPECT_EQ(test::ReadFileBytes(path), oversized);
 }
 
 }  // namespace
