@@ -7,7 +7,8 @@
 #
 # Run it as root (chroot and mounts). The system is made with debootstrap from the Debian mirror
 # this machine's apt uses, with the test group's packages (scripts/setup.sh test) installed, once
-# per package list: it is kept in /var/cache/nixer-chroot/ and made again when the list changes.
+# per package list: it is kept in /var/cache/nixer-chroot/ and, when the list changes, brought up
+# to it (what the list adds is installed; nothing is removed).
 # Each run works on a copy-on-write layer over it and a copy of this checkout (its files known to
 # git, committed or not), and removes both, mounts first, however it ends.
 set -euo pipefail
@@ -71,19 +72,26 @@ in_root() {  # runs a command in the system at $1 with a clean environment
 }
 
 make_base() {
-    local part=$base.part
-    echo "Making a Debian $suite system with the test packages in $base (once per package list)..."
+    local part=$base.part earlier
     command -v debootstrap >/dev/null || { echo "$0: debootstrap is missing (scripts/setup.sh test)" >&2; exit 1; }
     release "$part" || true
     rm -rf --one-file-system "$part"
-    mkdir -p "$part"
-    debootstrap --variant=minbase --include=ca-certificates "$suite" "$part" "$mirror" >"$base.log" 2>&1 \
-        || { echo "$0: debootstrap failed, see $base.log" >&2; exit 1; }
-    {
-        printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' "$mirror" "$suite" "$suite"
-        [ -z "$security" ] || printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\n' "$security" "$suite"
-    } >"$part/etc/apt/sources.list.d/debian.sources"
-    rm -f "$part/etc/apt/sources.list"
+    # The base of an earlier list, when there is one, only needs what the list adds.
+    earlier=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name "$suite-*" ! -name '*.part' 2>/dev/null | head -n 1)
+    if [ -n "$earlier" ] && [ -x "$earlier/bin/bash" ]; then
+        echo "Bringing the Debian $suite system up to the changed package list in $base..."
+        mv "$earlier" "$part"
+    else
+        echo "Making a Debian $suite system with the test packages in $base (once per package list)..."
+        mkdir -p "$part"
+        debootstrap --variant=minbase --include=ca-certificates "$suite" "$part" "$mirror" >"$base.log" 2>&1 \
+            || { echo "$0: debootstrap failed, see $base.log" >&2; exit 1; }
+        {
+            printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\n' "$mirror" "$suite" "$suite"
+            [ -z "$security" ] || printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\n' "$security" "$suite"
+        } >"$part/etc/apt/sources.list.d/debian.sources"
+        rm -f "$part/etc/apt/sources.list"
+    fi
     cp scripts/setup.sh "$part/root/setup.sh"
     trap 'release "$part" || true' EXIT
     mount_system "$part"
@@ -96,9 +104,9 @@ make_base() {
     trap - EXIT
     rm "$part/root/setup.sh"
     mv "$part" "$base"
-    # Bases of earlier package lists are of no further use.
-    for old in "$cache/$suite"-*; do
-        case "$old" in "$base" | "$base.log") ;; *) rm -rf --one-file-system "$old" ;; esac
+    # Logs of earlier package lists are of no further use.
+    for old in "$cache/$suite"-*.log; do
+        [ "$old" = "$base.log" ] || rm -f "$old"
     done
 }
 [ -x "$base/bin/bash" ] || make_base
