@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "Utf8Text.h"
+
 namespace nixer {
 
 namespace {
@@ -47,36 +49,6 @@ void AppendUnit(std::string& out, char32_t unit, ByteOrder order) {
     }
 }
 
-// The code point of the UTF-8 sequence at `pos` and its length; lone surrogates' three-byte
-// forms count as sequences here. Length 0 when the byte there starts none.
-std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length;
-    char32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        min = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (pos + length > s.size()) return {0, 0};
-    char32_t cp = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) return {0, 0};
-        cp = (cp << 6) | (byte(pos + i) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF) return {0, 0};
-    return {cp, length};
-}
-
 }  // namespace
 
 std::string Utf16ToUtf8(std::string_view bytes, ByteOrder order) {
@@ -104,7 +76,7 @@ std::string Utf8ToUtf16(std::string_view text, ByteOrder order) {
     std::string out;
     out.reserve(text.size() * 2);
     for (std::size_t pos = 0; pos < text.size();) {
-        auto [cp, length] = DecodeUtf8(text, pos);
+        auto [cp, length] = Utf8DecodeAt(text, pos);
         if (length == 0) {
             cp = ReplacementCharacter;
             length = 1;

@@ -4,15 +4,12 @@
 
 namespace nixer {
 
-namespace {
-
-// Length of the valid UTF-8 sequence at `pos`, or 0 when the byte there starts none.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) {
+std::pair<char32_t, std::size_t> Utf8DecodeAt(std::string_view s, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(pos);
+    if (lead < 0x80) return {lead, 1};
     std::size_t length;
-    std::uint32_t min;
-    if (lead < 0x80) return 1;
+    char32_t min;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
         min = 0x80;
@@ -23,16 +20,24 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) {
         length = 4;
         min = 0x10000;
     } else {
-        return 0;
+        return {0, 0};
     }
-    if (pos + length > s.size()) return 0;
-    std::uint32_t cp = lead & (0x7F >> length);
+    if (pos + length > s.size()) return {0, 0};
+    char32_t cp = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+        if ((byte(pos + i) & 0xC0) != 0x80) return {0, 0};
         cp = (cp << 6) | (byte(pos + i) & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
+    if (cp < min || cp > 0x10FFFF) return {0, 0};
+    return {cp, length};
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `pos`, or 0 when the byte there starts none.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) {
+    const auto [cp, length] = Utf8DecodeAt(s, pos);
+    return (cp >= 0xD800 && cp <= 0xDFFF) ? 0 : length;
 }
 
 }  // namespace

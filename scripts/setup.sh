@@ -34,6 +34,8 @@ test_packages=(
     kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
     # A headless GNOME Shell with its settings store, and gjs for the extension's module form.
     gnome-shell mutter gjs libglib2.0-bin dconf-gsettings-backend dconf-service
+    # A sandbox made as Flatpak makes one, for the extension's refusal of sandboxed callers.
+    bubblewrap
     # The Windows builds (mingw-w64, GoogleTest's sources) and Wine for their tests; never wine32
     # or any other i386 package.
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine

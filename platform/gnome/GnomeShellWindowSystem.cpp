@@ -11,7 +11,6 @@ const char* const GnomeShellWindowSystem::ExtensionUuid = NIXER_GNOME_EXTENSION_
 
 namespace {
 
-const QString ServiceName = QStringLiteral("org.example.nixer.Windows");
 const QString ObjectPath = QStringLiteral("/org/example/nixer/Windows");
 const QString Interface = QStringLiteral("org.example.nixer.Windows");
 const QString ShellName = QStringLiteral("org.gnome.Shell");
@@ -30,6 +29,16 @@ QString NameOwner(const QDBusConnection& bus, const QString& name) {
     return reply.arguments().front().toString();
 }
 
+// Whether the shell's own connection serves the extension's object. Only code running inside
+// the shell can put an object there; a bus name, by contrast, any program could take first.
+bool ExtensionServes(const QDBusConnection& bus, const QString& shell) {
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        shell, ObjectPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, CallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return false;
+    return reply.arguments().front().toString().contains(QStringLiteral("<interface name=\"%1\"").arg(Interface));
+}
+
 }  // namespace
 
 std::unique_ptr<GnomeShellWindowSystem> GnomeShellWindowSystem::open(const QDBusConnection& bus,
@@ -45,9 +54,7 @@ std::unique_ptr<GnomeShellWindowSystem> GnomeShellWindowSystem::open(const QDBus
         probe.whyNot = "GNOME Shell does not run on the session bus";
         return nullptr;
     }
-    // The extension runs inside the shell and shares its connection; a name held by any other
-    // program is not Nixer's extension.
-    probe.extensionActive = NameOwner(bus, ServiceName) == shell;
+    probe.extensionActive = ExtensionServes(bus, shell);
     if (!probe.extensionActive) {
         probe.whyNot = std::string(
                            "Nixer's GNOME Shell extension is not active; enable it with "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <algorithm>
 #include <cstdint>
@@ -199,8 +200,9 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
     const WindowId farOutId = windows->topLevelWindows().front().id;
     for (WindowId id = farOutId > 20 ? farOutId - 20 : 0; id <= farOutId + 20; ++id) {
         if (id == farOutId) continue;
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            "org.example.nixer.Windows", "/org/example/nixer/Windows", "org.example.nixer.Windows", "Close");
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(Shell->bus().interface()->serviceOwner("org.gnome.Shell").value(),
+                                           "/org/example/nixer/Windows", "org.example.nixer.Windows", "Close");
         call << static_cast<qulonglong>(id);
         const QDBusMessage reply = Shell->bus().call(call);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -325,11 +327,16 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     EXPECT_EQ(listedAfter, 0u);
     EXPECT_EQ(Occurrences(lost, "GNOME Shell did not list the windows"), 1u) << lost;
 
-    // Another program holding the extension's name is not taken for it.
+    // Another program serving the extension's object, under the name the extension once owned,
+    // is not taken for it: only the shell's own connection counts.
     ChildProcess impostor(
         {"gjs", "-c",
          "const {Gio, GLib} = imports.gi;"
-         "Gio.bus_own_name(Gio.BusType.SESSION, 'org.example.nixer.Windows', 0, null, null, null);"
+         "const xml = '<node><interface name=\"org.example.nixer.Windows\"><method name=\"List\">"
+         "<arg type=\"a(ts)\" direction=\"out\"/></method></interface></node>';"
+         "Gio.DBusExportedObject.wrapJSObject(xml, {List: () => []})"
+         ".export(Gio.DBus.session, '/org/example/nixer/Windows');"
+         "Gio.bus_own_name_on_connection(Gio.DBus.session, 'org.example.nixer.Windows', 0, null, null);"
          "new GLib.MainLoop(null, false).run();"},
         Shell->clientEnvironment(), temp.file("impostor.log"));
     ASSERT_TRUE(WaitUntil([&] { return Shell->nameHasOwner("org.example.nixer.Windows"); }, ClientLimit))

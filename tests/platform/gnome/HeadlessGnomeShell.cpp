@@ -104,12 +104,11 @@ HeadlessGnomeShell::HeadlessGnomeShell(const std::string& extensionSource, const
         std::vector<std::string>{"prlimit", "--core=0", "gnome-shell", "--headless", "--wayland",
                                  "--virtual-monitor", "1280x800", "--wayland-display", socketName},
         env, m_dir + "/shell.log");
-    const QString extensionName = QStringLiteral("org.example.nixer.Windows");
     const bool up = WaitUntil(
         [&] {
             if (!m_shell->running()) return true;
             return std::filesystem::exists(m_runtimeDir + "/" + socketName) && findXwayland() &&
-                   nameHasOwner(extensionName);
+                   extensionServes();
         },
         StartLimit);
     if (!up || !m_shell->running()) {
@@ -164,6 +163,18 @@ bool HeadlessGnomeShell::nameHasOwner(const QString& name) const {
     return reply.isValid() && reply.value();
 }
 
+bool HeadlessGnomeShell::extensionServes() const {
+    const QDBusConnection connection = bus();
+    if (!connection.isConnected()) return false;
+    const QDBusReply<QString> shell = connection.interface()->serviceOwner(QStringLiteral("org.gnome.Shell"));
+    if (!shell.isValid()) return false;
+    const QDBusMessage reply = connection.call(QDBusMessage::createMethodCall(
+        shell.value(), QStringLiteral("/org/example/nixer/Windows"), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect")));
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().front().toString().contains(QStringLiteral("org.example.nixer.Windows"));
+}
+
 bool HeadlessGnomeShell::setEnabledExtensions(const std::string& value) {
     ChildProcess gsettings({"gsettings", "set", "org.gnome.shell", "enabled-extensions", value},
                              sessionEnvironment(), m_dir + "/gsettings.log");
@@ -172,8 +183,7 @@ bool HeadlessGnomeShell::setEnabledExtensions(const std::string& value) {
 
 bool HeadlessGnomeShell::setExtensionEnabled(bool enabled) {
     if (!setEnabledExtensions(enabled ? "['" + m_extensionUuid + "']" : "[]")) return false;
-    return WaitUntil([&] { return nameHasOwner(QStringLiteral("org.example.nixer.Windows")) == enabled; },
-                     SettingLimit);
+    return WaitUntil([&] { return extensionServes() == enabled; }, SettingLimit);
 }
 
 // The shell starts Xwayland itself, on a display number it picks; its command line names the

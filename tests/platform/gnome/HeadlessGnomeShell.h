@@ -35,6 +35,8 @@ public:
     // Switches the extension in the running shell; whether its bus name followed in time.
     bool setExtensionEnabled(bool enabled);
     bool nameHasOwner(const QString& name) const;
+    // Nixer's extension serves its object on the shell's own connection.
+    bool extensionServes() const;
     std::string log() const;
 
 private:
