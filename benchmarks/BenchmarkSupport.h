@@ -36,9 +36,12 @@ inline double Milliseconds(Clock::duration d) {
 // Waits, at most five minutes, until `windows` lists `count` toplevels; says so on stderr when
 // `desktop` did not map them in time.
 inline bool WaitForToplevels(WindowSystem& windows, int count, const char* desktop) {
-    const bool all =
-        test::WaitUntil([&] { return windows.topLevelWindows().size() >= static_cast<std::size_t>(count); },
-                        std::chrono::minutes(5));
+    const bool all = test::WaitUntil(
+        [&] {
+            return windows.topLevelWindows().value_or(std::vector<TopLevelWindow>{}).size() >=
+                   static_cast<std::size_t>(count);
+        },
+        std::chrono::minutes(5));
     if (!all) std::fprintf(stderr, "%s did not map %d toplevels in time\n", desktop, count);
     return all;
 }

@@ -74,7 +74,7 @@ bool RunRow(const std::wstring& testWindows, int count) {
     for (int run = 0; run <= Repeats; ++run) {
         windows.waitUntilIdle();
         auto start = Clock::now();
-        listed = system.topLevelWindows().size();
+        listed = system.topLevelWindows().value().size();
         auto end = Clock::now();
         if (run > 0) listings.push_back(Milliseconds(end - start));
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "WindowSystem.h"
 
@@ -23,12 +24,17 @@ public:
 // sequence counts as one character, so a cut never splits a valid sequence.
 std::string CutTitle(const std::string& title);
 
+// The log's line for a title as matched: the title isolated (FIRST STRONG ISOLATE ... POP
+// DIRECTIONAL ISOLATE), so that no direction control in it can turn " : Close." around.
+std::string LogLine(std::string_view title);
+
 // Examines one window: logs, asks to close and counts it when its title holds the match text.
 // Always lets the enumeration go on.
 bool EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows, SweepView& view,
                       std::int32_t& closedCount);
 
 // One sweep over every top-level window; `closedCount` ends as the number of close requests.
+// When the window system cannot list its windows, the status says so and nothing is counted.
 void SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount);
 
 }  // namespace nixer
