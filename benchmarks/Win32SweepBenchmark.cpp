@@ -25,6 +25,7 @@ class CountingView final : public nixer::SweepView {
 public:
     void appendLogLine(const std::string&) override { ++lines; }
     void setStatusText(const std::string&) override {}
+    void sweepEnded() override {}
     int lines = 0;
 };
 
@@ -149,7 +150,7 @@ int wmain(int argc, wchar_t** argv) {
         MatchEvery, Repeats);
     std::printf(
         "| windows | listed | asked | listing alone | sweep | sweep's range |\n|--:|--:|--:|--:|--:|--:|\n");
-    for (int count : {100, 1000}) {
+    for (int count : {100, 1000, 10000}) {
         if (!RunRow(argv[1], count)) return 1;
     }
     if (argc > 2) DescribeExecutable(argv[2]);

@@ -65,6 +65,11 @@ bool EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows, Sweep
 }
 
 void SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount) {
+    // However the sweep ends, the view then shows what it was given.
+    struct EndOfSweep {
+        SweepView& view;
+        ~EndOfSweep() { view.sweepEnded(); }
+    } endOfSweep{view};
     closedCount = 0;
     const std::optional<std::vector<TopLevelWindow>> listed = windows.topLevelWindows();
     if (!listed) {

@@ -18,6 +18,9 @@ public:
 
     virtual void appendLogLine(const std::string& line) = 0;
     virtual void setStatusText(const std::string& text) = 0;
+    // The sweep has given all its lines and its last status: a view that held them back shows
+    // them now, at once, so that a sweep over many windows costs one repaint.
+    virtual void sweepEnded() = 0;
 };
 
 // The first `TitleCharacterLimit` characters of a UTF-8 title; a byte that starts no valid

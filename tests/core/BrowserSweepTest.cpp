@@ -228,6 +228,9 @@ TEST_P(Listing, DecidesTheStatusAndTheCount) {
     EXPECT_EQ(view.lines.size(), 1u + static_cast<std::size_t>(GetParam().count));
     EXPECT_EQ(windows.closed.size(), static_cast<std::size_t>(GetParam().count));
     EXPECT_EQ(windows.listings, 1);
+    // The view hears once that the sweep has reported all, so it can show everything at once.
+    EXPECT_EQ(view.endings, 1);
+    EXPECT_EQ(view.reportsSinceEnd, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
