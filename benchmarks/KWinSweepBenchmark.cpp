@@ -54,7 +54,7 @@ bool RunRow(int count) {
         if (i == 0) continue;  // the first pass warms caches on both sides
         sweepTimes.push_back(Milliseconds(elapsed));
     }
-    const std::size_t listed = windows->topLevelWindows().size();
+    const std::size_t listed = windows->topLevelWindows().value().size();
 
     std::printf("| %9d | %6zu | %7d | %10.1f | %12.1f |\n", count, listed, closed, Median(sweepTimes),
                 Median(listTimes));

@@ -56,7 +56,7 @@ bool RunRow(int count) {
         if (i == 0) continue;  // the first pass warms caches on both sides
         sweepTimes.push_back(Milliseconds(elapsed));
     }
-    listed = windows->topLevelWindows().size();
+    listed = windows->topLevelWindows().value().size();
 
     std::printf("| %9d | %6zu | %7d | %10.2f | %23.2f |\n", count, listed, closed, Median(sweepTimes),
                 Median(connectTimes));

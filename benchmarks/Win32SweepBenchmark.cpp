@@ -26,6 +26,7 @@ class CountingView final : public nixer::SweepView {
 public:
     void appendLogLine(const std::string&) override { ++lines; }
     void setStatusText(const std::string&) override {}
+    void sweepEnded() override {}
     int lines = 0;
 };
 
@@ -75,7 +76,7 @@ bool RunRow(const std::wstring& testWindows, int count) {
     for (int run = 0; run <= Repeats; ++run) {
         windows.waitUntilIdle();
         auto start = Clock::now();
-        listed = system.topLevelWindows().size();
+        listed = system.topLevelWindows().value().size();
         auto end = Clock::now();
         if (run > 0) listings.push_back(Milliseconds(end - start));
 
@@ -150,7 +151,7 @@ int wmain(int argc, wchar_t** argv) {
         MatchEvery, Repeats);
     std::printf(
         "| windows | listed | asked | listing alone | sweep | sweep's range |\n|--:|--:|--:|--:|--:|--:|\n");
-    for (int count : {100, 1000}) {
+    for (int count : {100, 1000, 10000}) {
         if (!RunRow(argv[1], count)) return 1;
     }
     if (argc > 2) DescribeExecutable(argv[2]);

@@ -86,7 +86,7 @@ bool RunRow(const Row& row) {
     for (int i = 0; i <= Repeats; ++i) {
         const std::uint64_t before = connection->roundTrips();
         const auto start = Clock::now();
-        const std::vector<nixer::TopLevelWindow> all = windows.topLevelWindows();
+        const std::vector<nixer::TopLevelWindow> all = windows.topLevelWindows().value();
         std::size_t found = 0;
         for (const nixer::TopLevelWindow& w : all) {
             if (nixer::CutTitle(w.title).find(nixer::ConstDef::WindowMatchText) != std::string::npos) ++found;

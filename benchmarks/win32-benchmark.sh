@@ -2,7 +2,7 @@
 # Runs the Windows sweep benchmark under Wine, in the tests' prefix of build-win64, and ends
 # that prefix's wineserver afterwards. Build it first:
 #   cmake --preset windows-x64 -DNIXER_BUILD_BENCHMARKS=ON
-#   cmake --build build-win64 --target nixer_win32_benchmark
+#   cmake --build build-win64 --target nixer_win32_benchmark nixer_win32_view_benchmark
 set -eu
 cd "$(dirname "$0")/.."
 build=build-win64
@@ -18,3 +18,7 @@ nixer_exe=$(find "$build/app" -maxdepth 1 -name Nixer.exe 2>/dev/null | head -n 
 set -- "$(winepath -w "$build/tests/platform/win32/TestWindows.exe")"
 [ -n "$nixer_exe" ] && set -- "$@" "$(winepath -w "$nixer_exe")"
 /usr/bin/wine "$build/benchmarks/nixer_win32_benchmark.exe" "$@" </dev/null
+if [ -f "$build/benchmarks/nixer_win32_view_benchmark.exe" ]; then
+    echo
+    /usr/bin/wine "$build/benchmarks/nixer_win32_view_benchmark.exe" </dev/null
+fi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -34,7 +35,12 @@ inline constexpr std::int32_t DesignTimerIntervalMs = 5000;
 inline constexpr std::string_view WindowMatchText = "Microsoft Internet Explorer";
 inline constexpr std::size_t TitleCharacterLimit = 254;
 inline constexpr std::string_view NotFoundStatus = "Internet Explorer Not Found.";
+inline constexpr std::string_view ListUnavailableStatus = "Window list unavailable.";
 inline constexpr std::string_view LogLineSuffix = " : Close.";
 inline constexpr std::string_view ClosedStatusSuffix = " Closed.";
+
+// The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
+// calls together; a healthy one answers within milliseconds.
+inline constexpr std::chrono::milliseconds SweepWaitLimit{2000};
 
 }  // namespace nixer::ConstDef

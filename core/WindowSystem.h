@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ public:
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
 
-    // Every top-level window of every process, hidden ones included, topmost first.
-    virtual std::vector<TopLevelWindow> topLevelWindows() = 0;
+    // Every top-level window of every process, hidden ones included, topmost first; nothing at
+    // all when the window system could not be asked or did not answer in time.
+    virtual std::optional<std::vector<TopLevelWindow>> topLevelWindows() = 0;
     // Queues a close request; never waits for the window, and a vanished window is no error.
     virtual void postClose(WindowId window) = 0;
     // Hands every queued request to the window system.

@@ -4,10 +4,11 @@
 
 namespace nixer {
 
-// A session Nixer cannot reach: no windows to sweep, no keys held.
+// A session Nixer cannot reach: it can list no windows (which is not the same as finding none),
+// and no keys are held.
 class NullWindowSystem final : public WindowSystem {
 public:
-    std::vector<TopLevelWindow> topLevelWindows() override { return {}; }
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override { return std::nullopt; }
     void postClose(WindowId) override {}
     void flush() override {}
 };

@@ -65,10 +65,13 @@ std::unique_ptr<GnomeShellWindowSystem> GnomeShellWindowSystem::open(const QDBus
     return std::unique_ptr<GnomeShellWindowSystem>(new GnomeShellWindowSystem(bus, shell));
 }
 
-std::vector<TopLevelWindow> GnomeShellWindowSystem::topLevelWindows() {
+std::optional<std::vector<TopLevelWindow>> GnomeShellWindowSystem::topLevelWindows() {
+    m_budget.restart();
     const QDBusMessage call =
         QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("List"));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, CallTimeoutMs);
+    const auto start = WaitBudget::Clock::now();
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, m_budget.leftMs());
+    m_budget.charge(start);
     std::vector<TopLevelWindow> windows;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a(ts)")) {
         // The shell restarted or the extension was switched off while Nixer ran.
@@ -78,7 +81,7 @@ std::vector<TopLevelWindow> GnomeShellWindowSystem::topLevelWindows() {
                 qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
             m_saidLost = true;
         }
-        return windows;
+        return std::nullopt;
     }
     const QDBusArgument list = reply.arguments().front().value<QDBusArgument>();
     list.beginArray();
@@ -99,17 +102,25 @@ void GnomeShellWindowSystem::postClose(WindowId window) {
 }
 
 void GnomeShellWindowSystem::flush() {
-    // Every request goes out before any answer is awaited: one round trip for the sweep. The
-    // answers only say whether the shell asked the window; a vanished window is no error.
+    // Every request goes out before any answer is awaited: one round trip for the sweep, bounded
+    // by what is left of its time. The answers only say whether the shell asked the window; a
+    // vanished window is no error.
+    if (m_pending.empty()) return;
+    const auto start = WaitBudget::Clock::now();
     std::vector<QDBusPendingCall> calls;
     for (WindowId window : m_pending) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("Close"));
         call << static_cast<qulonglong>(window);
-        calls.push_back(m_bus.asyncCall(call, CallTimeoutMs));
+        if (m_budget.spent()) {
+            m_bus.send(call);
+        } else {
+            calls.push_back(m_bus.asyncCall(call, m_budget.leftMs()));
+        }
     }
     m_pending.clear();
     for (QDBusPendingCall& call : calls) call.waitForFinished();
+    m_budget.charge(start);
 }
 
 }  // namespace nixer

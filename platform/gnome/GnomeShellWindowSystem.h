@@ -3,9 +3,12 @@
 #include <QDBusConnection>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ConstDef.h"
+#include "WaitBudget.h"
 #include "WindowSystem.h"
 
 namespace nixer {
@@ -28,7 +31,7 @@ public:
     // Null, with `probe` saying why, unless the extension answers on `bus`.
     static std::unique_ptr<GnomeShellWindowSystem> open(const QDBusConnection& bus, Probe& probe);
 
-    std::vector<TopLevelWindow> topLevelWindows() override;
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
     void flush() override;
 
@@ -39,6 +42,8 @@ private:
     QString m_shell;  // the shell's unique name on the bus: calls go to it and nobody else
     std::vector<WindowId> m_pending;
     bool m_saidLost = false;  // a failed listing was reported
+    // Shared by the listing and the close requests of one sweep.
+    WaitBudget m_budget{ConstDef::SweepWaitLimit};
 };
 
 }  // namespace nixer

@@ -24,10 +24,6 @@ const QString ScriptingPath = QStringLiteral("/Scripting");
 const QString ScriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
 const QString ScriptInterface = QStringLiteral("org.kde.kwin.Script");
 
-// Bounds for a KWin that stopped answering; a healthy one answers within milliseconds.
-constexpr int CallLimitMs = 10000;
-constexpr std::chrono::milliseconds ReportLimit{10000};
-
 std::string RandomHex() {
     unsigned char bytes[8] = {};
     std::size_t got = 0;
@@ -107,11 +103,26 @@ KWinWindowSystem::~KWinWindowSystem() {
     if (!m_connectionName.isEmpty()) QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
+QDBusMessage KWinWindowSystem::call(const QDBusMessage& message) {
+    if (m_budget.spent())
+        return message.createErrorReply(QDBusError::Timeout,
+                                        QStringLiteral("the sweep's time for KWin is spent"));
+    const auto start = WaitBudget::Clock::now();
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, m_budget.leftMs());
+    m_budget.charge(start);
+    return reply;
+}
+
 void KWinWindowSystem::unloadScript(const std::string& name) {
     QDBusMessage unload = QDBusMessage::createMethodCall(KWinService, ScriptingPath, ScriptingInterface,
                                                          QStringLiteral("unloadScript"));
     unload << Qs(name);
-    m_bus.call(unload, QDBus::Block, CallLimitMs);
+    // Once the sweep's time is spent, the request still goes out, unawaited.
+    if (m_budget.spent()) {
+        m_bus.send(unload);
+    } else {
+        call(unload);
+    }
 }
 
 void KWinWindowSystem::unloadLeftovers() {
@@ -120,7 +131,11 @@ void KWinWindowSystem::unloadLeftovers() {
 }
 
 bool KWinWindowSystem::runScript(bool closeRun, const QStringList& toClose, std::string& whyNot) {
-    const QDBusReply<QString> owner = m_bus.interface()->serviceOwner(KWinService);
+    QDBusMessage ownerCall = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ownerCall << KWinService;
+    const QDBusReply<QString> owner = call(ownerCall);
     if (!owner.isValid()) {
         whyNot = "KWin is not on the session bus";
         return false;
@@ -136,7 +151,7 @@ bool KWinWindowSystem::runScript(bool closeRun, const QStringList& toClose, std:
     QDBusMessage load = QDBusMessage::createMethodCall(KWinService, ScriptingPath, ScriptingInterface,
                                                        QStringLiteral("loadScript"));
     load << Qs(file->path()) << Qs(stem);
-    const QDBusReply<int> id = m_bus.call(load, QDBus::Block, CallLimitMs);
+    const QDBusReply<int> id = call(load);
     if (!id.isValid() || id.value() < 0) {
         whyNot = id.isValid() ? "KWin did not take the script" : id.error().message().toStdString();
         // A KWin too slow to answer may still have taken it.
@@ -147,37 +162,37 @@ bool KWinWindowSystem::runScript(bool closeRun, const QStringList& toClose, std:
 
     // Plasma 6 keeps its scripts below /Scripting; 5.27 put each at the root under its number.
     const QString number = QString::number(id.value());
-    const QDBusReply<QString> children =
-        m_bus.call(QDBusMessage::createMethodCall(KWinService, ScriptingPath,
-                                                  QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                  QStringLiteral("Introspect")),
-                   QDBus::Block, CallLimitMs);
+    const QDBusReply<QString> children = call(QDBusMessage::createMethodCall(
+        KWinService, ScriptingPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect")));
     const bool below = children.isValid() &&
                        children.value().contains(QStringLiteral("<node name=\"Script%1\"").arg(number));
     const QString scriptPath =
         below ? ScriptingPath + QStringLiteral("/Script") + number : QStringLiteral("/") + number;
-    const QDBusMessage run = m_bus.call(
-        QDBusMessage::createMethodCall(KWinService, scriptPath, ScriptInterface, QStringLiteral("run")),
-        QDBus::Block, CallLimitMs);
+    const QDBusMessage run =
+        call(QDBusMessage::createMethodCall(KWinService, scriptPath, ScriptInterface, QStringLiteral("run")));
 
     bool done = false;
     if (run.type() == QDBusMessage::ErrorMessage) {
         whyNot = run.errorMessage().toStdString();
     } else {
-        done = m_receiver->wait(ReportLimit);
+        const auto start = WaitBudget::Clock::now();
+        done = m_receiver->wait(std::chrono::milliseconds(m_budget.leftMs()));
+        m_budget.charge(start);
         if (!done) whyNot = "KWin's script did not answer";
     }
     unloadScript(stem);
     return done;
 }
 
-std::vector<TopLevelWindow> KWinWindowSystem::topLevelWindows() {
+std::optional<std::vector<TopLevelWindow>> KWinWindowSystem::topLevelWindows() {
     m_pendingCloses.clear();
+    m_budget.restart();
     std::string whyNot;
     if (!runScript(false, {}, whyNot)) {
         m_receiver->finish();
         say("nixer: KWin's windows cannot be listed: " + whyNot);
-        return {};
+        return std::nullopt;
     }
     m_lastSaid.clear();
 

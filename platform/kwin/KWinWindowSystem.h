@@ -4,10 +4,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "ConstDef.h"
+#include "WaitBudget.h"
 #include "WindowSystem.h"
 
 class QThread;
@@ -36,7 +39,7 @@ public:
     static std::unique_ptr<KWinWindowSystem> open(const Session& session, Probe& probe);
     ~KWinWindowSystem() override;
 
-    std::vector<TopLevelWindow> topLevelWindows() override;
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
     void flush() override;
 
@@ -48,6 +51,9 @@ public:
 private:
     KWinWindowSystem() = default;
     bool connect(const Session& session, Probe& probe);
+    // A call to KWin or the bus bounded by what is left of the sweep's time; an error reply once
+    // that is spent.
+    QDBusMessage call(const QDBusMessage& message);
     void unloadScript(const std::string& name);
     void unloadLeftovers();
     // One script run; false, with `whyNot`, when it did not finish.
@@ -65,6 +71,8 @@ private:
     QStringList m_pendingCloses;
     std::string m_lastSaid;
     std::function<void(const std::string&)> m_scriptLoaded;
+    // Shared by the listing and the close requests of one sweep.
+    WaitBudget m_budget{ConstDef::SweepWaitLimit};
 };
 
 }  // namespace nixer

@@ -127,7 +127,7 @@ bool WaylandWindowSystem::syncSnapshot() {
     return true;
 }
 
-std::vector<TopLevelWindow> WaylandWindowSystem::topLevelWindows() {
+std::optional<std::vector<TopLevelWindow>> WaylandWindowSystem::topLevelWindows() {
     // A manager the compositor finished announces no new toplevels either.
     if (!m_display || !m_manager || !syncSnapshot()) {
         // The compositor may drop a client that left its events unread too long between sweeps;
@@ -138,7 +138,7 @@ std::vector<TopLevelWindow> WaylandWindowSystem::topLevelWindows() {
             if (!m_saidLost)
                 std::fprintf(stderr, "nixer: Wayland windows cannot be swept: %s\n", probe.whyNot.c_str());
             m_saidLost = true;
-            return {};
+            return std::nullopt;
         }
         m_saidLost = false;
     }

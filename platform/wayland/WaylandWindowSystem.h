@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     static std::unique_ptr<WaylandWindowSystem> open(const char* displayName, Probe& probe);
     ~WaylandWindowSystem() override;
 
-    std::vector<TopLevelWindow> topLevelWindows() override;
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
     void flush() override;
 

@@ -25,9 +25,10 @@ HWND HandleOf(WindowId id) {
 
 }  // namespace
 
-std::vector<TopLevelWindow> Win32WindowSystem::topLevelWindows() {
+std::optional<std::vector<TopLevelWindow>> Win32WindowSystem::topLevelWindows() {
     std::vector<HWND> handles;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&handles));
+    // CollectWindow never stops the enumeration, so FALSE means the system could not list.
+    if (!EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&handles))) return std::nullopt;
 
     std::vector<TopLevelWindow> windows;
     windows.reserve(handles.size());

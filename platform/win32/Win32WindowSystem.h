@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "WindowSystem.h"
@@ -11,7 +12,7 @@ namespace nixer {
 // sweep up. A window's HWND travels as its WindowId.
 class Win32WindowSystem final : public WindowSystem {
 public:
-    std::vector<TopLevelWindow> topLevelWindows() override;
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
     void flush() override;
 

@@ -20,11 +20,13 @@ constexpr std::uint32_t ListUnits = 1u << 20;
 X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Connection> connection)
     : m_connection(std::move(connection)), m_decoder(*m_connection) {}
 
-std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
+std::optional<std::vector<TopLevelWindow>> X11WindowSystem::topLevelWindows() {
     m_connection->discardQueuedErrors();
-    if (m_connection->broken()) return {};
+    if (m_connection->broken()) return std::nullopt;
     std::vector<TopLevelWindow> windows = X11TopLevelSweep(*m_connection, m_decoder).run();
     m_connection->discardQueuedErrors();
+    // A connection that broke during the listing leaves its replies missing, not the windows.
+    if (m_connection->broken()) return std::nullopt;
     return windows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "WindowSystem.h"
@@ -14,7 +15,7 @@ class X11WindowSystem final : public WindowSystem {
 public:
     explicit X11WindowSystem(std::shared_ptr<X11Connection> connection);
 
-    std::vector<TopLevelWindow> topLevelWindows() override;
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
     void flush() override;
 

@@ -16,6 +16,16 @@ namespace {
 using RecordingWindows = test::RecordingWindowSystem;
 using RecordingView = test::RecordingSweepView;
 
+// Each title in the log stands between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE.
+const std::string Fsi = "\xe2\x81\xa8";
+const std::string Pdi = "\xe2\x81\xa9";
+const std::string Rlo = "\xe2\x80\xae";  // RIGHT-TO-LEFT OVERRIDE
+const std::string Rli = "\xe2\x81\xa7";  // RIGHT-TO-LEFT ISOLATE
+
+std::string Isolated(const std::string& title) {
+    return Fsi + title + Pdi;
+}
+
 TEST(BrowserSweep, NoMatchLeavesLogAndReportsNotFound) {
     RecordingWindows windows;
     windows.windows = {{1, "Terminal"}, {2, ""}, {3, "Nixer Version 1.20"}};
@@ -43,9 +53,10 @@ TEST(BrowserSweep, EachMatchIsLoggedClosedAndCountedInListOrder) {
     SweepBrowserWindows(windows, view, count);
 
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(view.lines, (std::vector<std::string>{"Home - Microsoft Internet Explorer : Close.",
-                                                    "Microsoft Internet Explorer : Close.",
-                                                    "x Microsoft Internet Explorer y : Close."}));
+    EXPECT_EQ(view.lines,
+              (std::vector<std::string>{Isolated("Home - Microsoft Internet Explorer") + " : Close.",
+                                        Isolated("Microsoft Internet Explorer") + " : Close.",
+                                        Isolated("x Microsoft Internet Explorer y") + " : Close."}));
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{10, 12, 13}));
     EXPECT_EQ(view.statuses, (std::vector<std::string>{"Internet Explorer Not Found.", "1 Closed.",
                                                        "2 Closed.", "3 Closed."}));
@@ -63,9 +74,10 @@ TEST(BrowserSweep, SecondSweepCountsAgainFromZeroAndKeepsTheLog) {
     SweepBrowserWindows(windows, view, count);
 
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(view.lines, (std::vector<std::string>{"A Microsoft Internet Explorer : Close.",
-                                                    "B Microsoft Internet Explorer : Close.",
-                                                    "B Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(view.lines,
+              (std::vector<std::string>{Isolated("A Microsoft Internet Explorer") + " : Close.",
+                                        Isolated("B Microsoft Internet Explorer") + " : Close.",
+                                        Isolated("B Microsoft Internet Explorer") + " : Close."}));
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{1, 2, 2}));
     EXPECT_EQ(view.statuses.back(), "1 Closed.");
 }
@@ -135,7 +147,7 @@ TEST(BrowserSweep, OnlyTheFirst254CharactersAreSearchedAndLogged) {
 
     EXPECT_EQ(windows.closed, std::vector<WindowId>{1});
     ASSERT_EQ(view.lines.size(), 1u);
-    EXPECT_EQ(view.lines[0], inside.substr(0, 254) + " : Close.");
+    EXPECT_EQ(view.lines[0], Isolated(inside.substr(0, 254)) + " : Close.");
 }
 
 TEST(BrowserSweep, FormatDirectivesInTitlesAreLoggedLiterally) {
@@ -144,7 +156,111 @@ TEST(BrowserSweep, FormatDirectivesInTitlesAreLoggedLiterally) {
     RecordingView view;
     std::int32_t count = 0;
     SweepBrowserWindows(windows, view, count);
-    EXPECT_EQ(view.lines, std::vector<std::string>{"%s%n%d Microsoft Internet Explorer %x : Close."});
+    EXPECT_EQ(view.lines,
+              std::vector<std::string>{Isolated("%s%n%d Microsoft Internet Explorer %x") + " : Close."});
+}
+
+// Whatever a title holds, it can turn no text of Nixer's own around: the title's own isolates are
+// closed within it, and a title's stray POP DIRECTIONAL ISOLATE, which would close Nixer's, is left
+// out of the log (alone it does nothing). The match and the cut see the title as the window has it.
+struct LogCase {
+    const char* name;
+    std::string title;
+    std::string logged;
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LogLine : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(LogLine, IsolatesTheTitleFromNixersOwnText) {
+    RecordingWindows windows;
+    windows.windows = {{5, GetParam().title}};
+    RecordingView view;
+    std::int32_t count = 0;
+    SweepBrowserWindows(windows, view, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(view.lines, std::vector<std::string>{GetParam().logged + " : Close."});
+}
+
+const std::string Ie = "Microsoft Internet Explorer";
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, LogLine,
+    ::testing::Values(LogCase{"Plain", "Home - " + Ie, Fsi + "Home - " + Ie + Pdi},
+                      LogCase{"UnterminatedOverride", Rlo + "evil " + Ie, Fsi + Rlo + "evil " + Ie + Pdi},
+                      LogCase{"OpenIsolate", Rli + "evil " + Ie, Fsi + Rli + "evil " + Ie + Pdi + Pdi},
+                      LogCase{"ClosedIsolate", Rli + "x" + Pdi + Ie, Fsi + Rli + "x" + Pdi + Ie + Pdi},
+                      LogCase{"StrayPop", "x" + Pdi + Rlo + Ie, Fsi + "x" + Rlo + Ie + Pdi},
+                      LogCase{"InvalidBytesKept", "\xff" + Ie + "\xe2\x81",
+                              Fsi + "\xff" + Ie + "\xe2\x81" + Pdi}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A failed listing is no sweep that found nothing: the status says so, nothing is logged, asked or
+// counted, and the next sweep asks for the list again.
+struct ListingCase {
+    const char* name;
+    bool fails;
+    std::vector<TopLevelWindow> windows;
+    std::string status;
+    std::int32_t count;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Listing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(Listing, DecidesTheStatusAndTheCount) {
+    RecordingWindows windows;
+    windows.windows = GetParam().windows;
+    windows.listingFails = GetParam().fails;
+    RecordingView view;
+    view.lines = {"earlier line"};
+    std::int32_t count = 42;
+
+    SweepBrowserWindows(windows, view, count);
+
+    EXPECT_EQ(count, GetParam().count);
+    EXPECT_EQ(view.status, GetParam().status);
+    EXPECT_EQ(view.lines.size(), 1u + static_cast<std::size_t>(GetParam().count));
+    EXPECT_EQ(windows.closed.size(), static_cast<std::size_t>(GetParam().count));
+    EXPECT_EQ(windows.listings, 1);
+    // The view hears once that the sweep has reported all, so it can show everything at once.
+    EXPECT_EQ(view.endings, 1);
+    EXPECT_EQ(view.reportsSinceEnd, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, Listing,
+    ::testing::Values(ListingCase{"Failed", true, {}, "Window list unavailable.", 0},
+                      ListingCase{
+                          "FailedThoughWindowsExist", true, {{1, "A " + Ie}}, "Window list unavailable.", 0},
+                      ListingCase{"Empty", false, {}, "Internet Explorer Not Found.", 0},
+                      ListingCase{"NoMatch", false, {{1, "Editor"}}, "Internet Explorer Not Found.", 0},
+                      ListingCase{"OneMatch", false, {{1, "A " + Ie}}, "1 Closed.", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrowserSweep, AfterAFailedListingTheNextSweepListsAgain) {
+    RecordingWindows windows;
+    windows.windows = {{1, "A " + Ie}};
+    windows.listingFails = true;
+    RecordingView view;
+    std::int32_t count = 0;
+
+    SweepBrowserWindows(windows, view, count);
+    EXPECT_EQ(view.statuses, std::vector<std::string>{"Window list unavailable."});
+    EXPECT_EQ(windows.flushes, 0);
+
+    windows.listingFails = false;
+    SweepBrowserWindows(windows, view, count);
+    EXPECT_EQ(windows.listings, 2);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(view.status, "1 Closed.");
+    EXPECT_EQ(windows.closed, std::vector<WindowId>{1});
 }
 
 }  // namespace

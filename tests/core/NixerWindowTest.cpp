@@ -99,10 +99,39 @@ TEST_F(NixerWindowTest, FirstShowingSweepsThenFocusesExitOnceAndNotWhileMinimize
     ASSERT_TRUE(window.shown(false));
     window.FormShow();
     EXPECT_FALSE(window.shown(false));
-    EXPECT_EQ(view.lines, (std::vector<std::string>{"Start - Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(
+        view.lines,
+        (std::vector<std::string>{"\xe2\x81\xa8Start - Microsoft Internet Explorer\xe2\x81\xa9 : Close."}));
     EXPECT_EQ(view.status, "1 Closed.");
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{1}));
     EXPECT_EQ(view.calls.back(), "focus exit");
+}
+
+// The window's sweeps, at the first showing and from the button, each report their own listing.
+TEST_F(NixerWindowTest, EachSweepReportsAFailedListingAndTheNextListsAgain) {
+    struct Row {
+        bool fails;
+        const char* status;
+        std::int32_t count;
+    };
+    windows.windows = {{1, "Start - Microsoft Internet Explorer"}};
+    closedCount = 9;
+    ASSERT_TRUE(window.shown(false));
+    int sweep = 0;
+    for (const Row& row : {Row{true, "Window list unavailable.", 0}, Row{false, "1 Closed.", 1},
+                           Row{true, "Window list unavailable.", 0}}) {
+        windows.listingFails = row.fails;
+        if (sweep++ == 0) {
+            window.FormShow();
+        } else {
+            window.NixerButtonClick();
+        }
+        EXPECT_EQ(view.status, row.status) << sweep;
+        EXPECT_EQ(closedCount, row.count) << sweep;
+    }
+    EXPECT_EQ(windows.listings, 3);
+    EXPECT_EQ(view.lines.size(), 1u);
+    EXPECT_EQ(windows.closed, (std::vector<WindowId>{1}));
 }
 
 TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysAndTheFirstRefusalEndsIt) {

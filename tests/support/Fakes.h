@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,20 @@
 
 namespace nixer::test {
 
-// Serves scripted windows and records the close requests made, in order.
+// Serves scripted windows, or a listing that fails, and records the close requests made, in order.
 class RecordingWindowSystem final : public WindowSystem {
 public:
     std::vector<TopLevelWindow> windows;
+    bool listingFails = false;
     std::vector<WindowId> closed;
     int flushes = 0;
+    int listings = 0;
 
-    std::vector<TopLevelWindow> topLevelWindows() override { return windows; }
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override {
+        ++listings;
+        if (listingFails) return std::nullopt;
+        return windows;
+    }
     void postClose(WindowId window) override { closed.push_back(window); }
     void flush() override { ++flushes; }
 };

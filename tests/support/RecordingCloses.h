@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "WindowSystem.h"
@@ -11,7 +12,9 @@ class RecordingCloses final : public WindowSystem {
 public:
     explicit RecordingCloses(WindowSystem& inner) : m_inner(inner) {}
     std::vector<WindowId> closed;
-    std::vector<TopLevelWindow> topLevelWindows() override { return m_inner.topLevelWindows(); }
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override {
+        return m_inner.topLevelWindows();
+    }
     void postClose(WindowId window) override {
         closed.push_back(window);
         m_inner.postClose(window);

@@ -13,6 +13,7 @@ class RecordingNixerView final : public NixerView {
 public:
     void appendLogLine(const std::string& line) override { lines.push_back(line); }
     void setStatusText(const std::string& text) override { status = text; }
+    void sweepEnded() override {}
     void setCaption(const std::string& text) override { caption = text; }
     WindowBounds outerBounds() const override { return bounds; }
     void setOuterBounds(const WindowBounds& value) override {

@@ -7,18 +7,29 @@
 
 namespace nixer::test {
 
-// Keeps what a sweep reports: every log line and every status text in order, and the last one.
+// Keeps what a sweep reports: every log line and every status text in order, and the last one;
+// and how often the sweep said it had reported all, and what it reported after that.
 class RecordingSweepView final : public SweepView {
 public:
-    void appendLogLine(const std::string& line) override { lines.push_back(line); }
+    void appendLogLine(const std::string& line) override {
+        lines.push_back(line);
+        ++reportsSinceEnd;
+    }
     void setStatusText(const std::string& text) override {
         status = text;
         statuses.push_back(text);
+        ++reportsSinceEnd;
+    }
+    void sweepEnded() override {
+        ++endings;
+        reportsSinceEnd = 0;
     }
 
     std::vector<std::string> lines;
     std::string status;
     std::vector<std::string> statuses;
+    int endings = 0;
+    int reportsSinceEnd = 0;
 };
 
 }  // namespace nixer::test

@@ -25,7 +25,7 @@ inline void ExpectAskedAgainBySweeps(WindowSystem& windows, const std::string& t
         std::int32_t closedCount = -1;
         SweepBrowserWindows(windows, view, closedCount);
         EXPECT_EQ(closedCount, 1);
-        EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
+        EXPECT_EQ(view.lines, std::vector<std::string>{LogLine(title)});
         // The window's own word that it was asked, and refused.
         std::string expected;
         for (int i = 0; i < sweep; ++i) expected += "close refused\n";

@@ -12,10 +12,17 @@
 
 namespace nixer::test {
 
-// What an adapter lists now, by title.
+// What an adapter lists now; throws when the listing failed, which fails the test. (A copy, so a
+// range-for over it outlives the listing.)
+inline std::vector<TopLevelWindow> ListedWindows(WindowSystem& windows) {
+    return windows.topLevelWindows().value();
+}
+
+// What an adapter lists now, by title; nothing when the listing failed.
 inline std::vector<std::string> ListedTitles(WindowSystem& windows) {
     std::vector<std::string> titles;
-    for (const TopLevelWindow& window : windows.topLevelWindows()) titles.push_back(window.title);
+    for (const TopLevelWindow& window : windows.topLevelWindows().value_or(std::vector<TopLevelWindow>{}))
+        titles.push_back(window.title);
     return titles;
 }
 

@@ -184,11 +184,18 @@ void TNixerForm::ExitTimerTimer() {
 }
 
 void TNixerForm::appendLogLine(const std::string& line) {
-    IEMemo->appendPlainText(QString::fromStdString(line));
+    m_sweepLines.append(QString::fromStdString(line));
 }
 
 void TNixerForm::setStatusText(const std::string& text) {
-    m_statusText->setText(QString::fromStdString(text));
+    m_sweepStatus = QString::fromStdString(text);
+}
+
+void TNixerForm::sweepEnded() {
+    // One append of all the lines, each its own paragraph as appended alone would be.
+    if (!m_sweepLines.isEmpty()) IEMemo->appendPlainText(m_sweepLines.join(QLatin1Char('\n')));
+    m_sweepLines.clear();
+    m_statusText->setText(m_sweepStatus);
 }
 
 void TNixerForm::setCaption(const std::string& caption) {

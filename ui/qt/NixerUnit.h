@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "NixerServices.h"
@@ -74,6 +76,7 @@ protected:
 private:
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
+    void sweepEnded() override;
     void setCaption(const std::string& caption) override;
     WindowBounds outerBounds() const override;
     void setOuterBounds(const WindowBounds& bounds) override;
@@ -91,6 +94,9 @@ private:
     NixerServices& m_services;
     NixerWindow m_logic;
     QLabel* m_statusText = nullptr;
+    // What the running sweep reported, shown when it ends.
+    QStringList m_sweepLines;
+    QString m_sweepStatus;
     QRect m_outer;  // the outer frame asked for; the frame's margins are known only once shown
     bool m_watchingExpose = false;
 };

@@ -286,16 +286,24 @@ void TNixerForm::ExitTimerTimer() {
 }
 
 void TNixerForm::appendLogLine(const std::string& line) {
-    HWND memo = IEMemo();
-    const int end = GetWindowTextLengthW(memo);
-    SendMessageW(memo, EM_SETSEL, end, end);
-    const std::wstring text = Utf8ToWide(line) + L"\r\n";
-    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    m_sweepLog += Utf8ToWide(line) + L"\r\n";
 }
 
 void TNixerForm::setStatusText(const std::string& text) {
     m_statusText = text;
-    const std::wstring wide = Utf8ToWide(text);
+}
+
+void TNixerForm::sweepEnded() {
+    // The log takes the sweep's lines in one replacement, the status bar its last text: one
+    // layout and one repaint each, however many windows matched.
+    if (!m_sweepLog.empty()) {
+        HWND memo = IEMemo();
+        const int end = GetWindowTextLengthW(memo);
+        SendMessageW(memo, EM_SETSEL, end, end);
+        SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(m_sweepLog.c_str()));
+        m_sweepLog.clear();
+    }
+    const std::wstring wide = Utf8ToWide(m_statusText);
     SendMessageW(StatusBar(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 

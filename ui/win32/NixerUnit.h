@@ -62,6 +62,7 @@ private:
 
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
+    void sweepEnded() override;
     void setCaption(const std::string& caption) override;
     WindowBounds outerBounds() const override;
     void setOuterBounds(const WindowBounds& bounds) override;
@@ -89,6 +90,7 @@ private:
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
     std::string m_statusText;
+    std::wstring m_sweepLog;  // the running sweep's lines, shown when it ends
     std::int32_t m_timerInterval = 0;
     bool m_timerEnabled = false;
     bool m_focusExitOnActivation = false;

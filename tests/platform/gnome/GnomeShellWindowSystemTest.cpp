@@ -5,18 +5,22 @@
 #include <QDBusMessage>
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 
 #include "BrowserSweep.h"
+#include "BusPeer.h"
 #include "DesktopAdapters.h"
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
+#include "HungDesktopCheck.h"
 #include "NativeClient.h"
 #include "RecordingCloses.h"
 #include "RecordingSweepView.h"
@@ -182,7 +186,7 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
     std::multiset<std::string> expectedLines;
     for (const WindowCase& c : cases) {
         // Every title longer than the cut is plain ASCII here, so characters are bytes.
-        if (c.closes) expectedLines.insert(c.title.substr(0, 254) + " : Close.");
+        if (c.closes) expectedLines.insert(LogLine(c.title.substr(0, 254)));
     }
     EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()), expectedLines);
     EXPECT_EQ(closedCount, static_cast<std::int32_t>(expectedLines.size()));
@@ -197,7 +201,7 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
 
     // The shell closes nothing it would not list, whatever id it is given: ids are handed out
     // in order, so the near misses' lie among these.
-    const WindowId farOutId = windows->topLevelWindows().front().id;
+    const WindowId farOutId = windows->topLevelWindows().value().front().id;
     for (WindowId id = farOutId > 20 ? farOutId - 20 : 0; id <= farOutId + 20; ++id) {
         if (id == farOutId) continue;
         QDBusMessage call =
@@ -248,7 +252,7 @@ TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheCh
 
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(recording.closed.size(), 1u);
-    EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
+    EXPECT_EQ(view.lines, std::vector<std::string>{LogLine(title)});
     EXPECT_TRUE(x11Window.waitForExit(ClientLimit))
         << "the X11 window did not close; the shell "
         << (listed(title) ? "still lists it" : "no longer lists it") << "\n"
@@ -270,7 +274,7 @@ TEST_F(GnomeShellTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
     ChildProcess& goneWindow = start(Client::Foot, gone);
     ChildProcess& staysWindow = start(Client::Foot, stays);
     ASSERT_TRUE(waitListed({gone, stays})) << clientLog();
-    const std::vector<TopLevelWindow> before = windows->topLevelWindows();
+    const std::vector<TopLevelWindow> before = windows->topLevelWindows().value();
 
     goneWindow.stop();
     ASSERT_TRUE(WaitUntil([&] { return !listed(gone); }, ClientLimit));
@@ -317,14 +321,14 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
     ASSERT_TRUE(waitListed({native, x11})) << clientLog();
     ASSERT_TRUE(Shell->setExtensionEnabled(false)) << Shell->log();
 
-    // An adapter that found the extension before it was switched off lists nothing from then
-    // on, says so once, and its close requests go nowhere without harm.
+    // An adapter that found the extension before it was switched off cannot list from then on,
+    // says so once, and its close requests go nowhere without harm.
     ::testing::internal::CaptureStderr();
-    const std::size_t listedAfter = windows->topLevelWindows().size() + windows->topLevelWindows().size();
+    const bool listedAfter = windows->topLevelWindows().has_value() || windows->topLevelWindows().has_value();
     windows->postClose(1);
     windows->flush();
     const std::string lost = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(listedAfter, 0u);
+    EXPECT_FALSE(listedAfter);
     EXPECT_EQ(Occurrences(lost, "GNOME Shell did not list the windows"), 1u) << lost;
 
     // Another program serving the extension's object, under the name the extension once owned,
@@ -357,6 +361,68 @@ TEST_F(WithoutExtensionTest, NixerSaysHowToEnableItAndSweepsTheXWaylandWindows) 
         << said;
     EXPECT_EQ(ReadIfThere(report), "") << "a native window was reached without the extension";
 }
+
+// A GNOME Shell that hangs: it takes the listing and never answers, or lists a window and never
+// answers its close request. Each sweep gives up within its bound (the shell was once awaited 5 s
+// a call); an unanswered listing reads as unavailable, and the next sweep asks again.
+struct HungShellCase {
+    const char* name;
+    bool lists;
+    const char* status;
+};
+
+std::ostream& operator<<(std::ostream& out, const HungShellCase& c) {
+    return out << c.name;
+}
+
+std::string HungShellScript(bool lists) {
+    return std::string("const {Gio, GLib} = imports.gi; const lists = ") + (lists ? "true" : "false") +
+           R"js(;
+const bus = Gio.DBus.session;
+const windows = `<node><interface name="org.example.nixer.Windows">
+<method name="List"><arg type="a(ts)" direction="out"/></method>
+<method name="Close"><arg type="t" direction="in"/><arg type="b" direction="out"/></method>
+</interface></node>`;
+// Held here, or the collector would take the object off the bus.
+const windowsObject = Gio.DBusExportedObject.wrapJSObject(windows, {
+    ListAsync(params, invocation) {
+        print('list');
+        if (lists) invocation.return_value(new GLib.Variant('(a(ts))', [[[7, 'Hung - Microsoft Internet Explorer']]]));
+    },
+    CloseAsync(params, invocation) { print('close'); },
+});
+windowsObject.export(bus, '/org/example/nixer/Windows');
+for (const name of ['org.gnome.Shell', 'org.example.nixer.Windows'])
+    bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
+                  new GLib.Variant('(su)', [name, 4]), null, 0, -1, null);
+print('ready');
+new GLib.MainLoop(null, false).run();
+)js";
+}
+
+class HungGnomeShellTest : public ::testing::TestWithParam<HungShellCase> {};
+
+TEST_P(HungGnomeShellTest, EachSweepGivesUpWithinItsBound) {
+    test::BusPeer shell(HungShellScript(GetParam().lists));
+    ASSERT_EQ(shell.failure(), "");
+    const QString connectionName = QStringLiteral("nixer-test-hung-shell");
+    {
+        GnomeShellWindowSystem::Probe probe;
+        const auto windows = GnomeShellWindowSystem::open(
+            QDBusConnection::connectToBus(QString::fromStdString(shell.address()), connectionName), probe);
+        ASSERT_TRUE(windows) << probe.whyNot;
+        const std::vector<std::string> asked =
+            GetParam().lists ? std::vector<std::string>{"list", "close"} : std::vector<std::string>{"list"};
+        test::ExpectEachSweepGivesUpInTime(*windows, shell, GetParam().status, GetParam().lists ? 1 : 0, asked, 4s);
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hangs, HungGnomeShellTest,
+                         ::testing::Values(HungShellCase{"ListingUnanswered", false,
+                                                         "Window list unavailable."},
+                                           HungShellCase{"CloseUnanswered", true, "1 Closed."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BusCase {
     const char* name;

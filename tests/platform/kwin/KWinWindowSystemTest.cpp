@@ -17,8 +17,10 @@
 #include <set>
 
 #include "BrowserSweep.h"
+#include "BusPeer.h"
 #include "DesktopAdapters.h"
 #include "HeadlessKWin.h"
+#include "HungDesktopCheck.h"
 #include "KWinWindowSystem.h"
 #include "RecordingCloses.h"
 #include "RecordingSweepView.h"
@@ -71,7 +73,12 @@ protected:
         if (windows) {
             // A case's own hook may refer to what ended with it.
             recordScripts(*windows);
-            EXPECT_TRUE(WaitUntil([&] { return windows->topLevelWindows().empty(); }, ClientLimit))
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    const auto listed = windows->topLevelWindows();
+                    return listed && listed->empty();
+                },
+                ClientLimit))
                 << "windows were left for the next case";
             expectNothingLeft();
         }
@@ -164,7 +171,7 @@ TEST_F(KWinDesktopTest, MatchingWindowsCloseTopmostFirstAndNearMissesStay) {
 
     std::vector<std::string> expectedLines;
     for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
-        if (c->matches) expectedLines.push_back(c->title + " : Close.");
+        if (c->matches) expectedLines.push_back(LogLine(c->title));
     }
     EXPECT_EQ(view.lines, expectedLines);
     EXPECT_EQ(closedCount, 3);
@@ -221,7 +228,7 @@ TEST_F(KWinDesktopTest, TheChosenAdapterAsksANativeAndAnXWaylandMatchOnceEach) {
     EXPECT_EQ(closedCount, 2);
     EXPECT_EQ(std::set<WindowId>(recording.closed.begin(), recording.closed.end()).size(), 2u);
     EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()),
-              (std::multiset<std::string>{native + " : Close.", xwayland + " : Close."}));
+              (std::multiset<std::string>{LogLine(native), LogLine(xwayland)}));
     EXPECT_TRUE(nativeWindow.waitForExit(ClientLimit)) << "the native window did not close";
     EXPECT_TRUE(xterm.waitForExit(ClientLimit)) << "xterm did not close";
 }
@@ -247,7 +254,7 @@ TEST_F(KWinDesktopTest, TwoWindowsWithTheSameCaptionAreBothClosed) {
     std::multiset<std::string> expected;
     for (const std::string& caption : titles()) {
         EXPECT_TRUE(caption.starts_with(title)) << caption;
-        expected.insert(caption + " : Close.");
+        expected.insert(LogLine(caption));
     }
 
     test::RecordingSweepView view;
@@ -266,7 +273,7 @@ TEST_F(KWinDesktopTest, AWindowGoneBetweenListAndCloseIsNoError) {
     ChildProcess& goneWindow = startNative(gone);
     ChildProcess& staysWindow = startNative(stays);
     ASSERT_TRUE(waitListed(gone) && waitListed(stays)) << clientLog();
-    const std::vector<TopLevelWindow> before = windows->topLevelWindows();
+    const std::vector<TopLevelWindow> before = windows->topLevelWindows().value();
     ASSERT_EQ(before.size(), 2u);
 
     goneWindow.stop();
@@ -340,7 +347,7 @@ TEST_F(KWinDesktopTest, AnotherBusClientCannotReportWindows) {
     SweepBrowserWindows(*windows, view, closedCount);
 
     EXPECT_EQ(forgeryAnswer, "org.freedesktop.DBus.Error.AccessDenied");
-    EXPECT_EQ(view.lines, std::vector<std::string>{real + " : Close."});
+    EXPECT_EQ(view.lines, std::vector<std::string>{LogLine(real)});
     EXPECT_TRUE(window.waitForExit(ClientLimit));
 }
 
@@ -363,6 +370,65 @@ TEST_F(KWinDesktopTest, NixerOwnsNoWellKnownName) {
     }
     QDBusConnection::disconnectFromBus(bus.name());
 }
+
+// A KWin that hangs: it takes the calls and answers none, or answers them but its script never
+// reports. Either way the sweep gives up within its bound (KWin was once awaited 10 s a call),
+// says the list is unavailable, and the next sweep asks again.
+struct HungCase {
+    const char* name;
+    bool answers;
+};
+
+std::ostream& operator<<(std::ostream& out, const HungCase& c) {
+    return out << c.name;
+}
+
+std::string HungKWinScript(bool answers) {
+    return std::string("const {Gio, GLib} = imports.gi; const answers = ") + (answers ? "true" : "false") +
+           R"js(;
+const bus = Gio.DBus.session;
+const scripting = `<node><interface name="org.kde.kwin.Scripting">
+<method name="loadScript"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="i" direction="out"/></method>
+<method name="unloadScript"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
+</interface></node>`;
+const script = `<node><interface name="org.kde.kwin.Script"><method name="run"/></interface></node>`;
+// Held here, or the collector would take the objects off the bus.
+const scriptingObject = Gio.DBusExportedObject.wrapJSObject(scripting, {
+    loadScriptAsync(params, invocation) {
+        print('load');
+        if (answers) invocation.return_value(new GLib.Variant('(i)', [0]));
+    },
+    unloadScriptAsync(params, invocation) {
+        if (answers) invocation.return_value(new GLib.Variant('(b)', [true]));
+    },
+});
+scriptingObject.export(bus, '/Scripting');
+const scriptObject = Gio.DBusExportedObject.wrapJSObject(script, {
+    runAsync(params, invocation) { invocation.return_value(null); },
+});
+scriptObject.export(bus, '/0');
+bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
+              new GLib.Variant('(su)', ['org.kde.KWin', 4]), null, 0, -1, null);
+print('ready');
+new GLib.MainLoop(null, false).run();
+)js";
+}
+
+class HungKWinTest : public ::testing::TestWithParam<HungCase> {};
+
+TEST_P(HungKWinTest, EachSweepGivesUpWithinItsBoundAndSaysTheListIsUnavailable) {
+    test::BusPeer kwin(HungKWinScript(GetParam().answers));
+    ASSERT_EQ(kwin.failure(), "");
+    KWinWindowSystem::Probe probe;
+    const auto windows = KWinWindowSystem::open({kwin.address(), kwin.runtimeDir()}, probe);
+    ASSERT_TRUE(windows) << probe.whyNot;
+    test::ExpectEachSweepGivesUpInTime(*windows, kwin, "Window list unavailable.", 0, {"load"}, 5s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hangs, HungKWinTest,
+                         ::testing::Values(HungCase{"AnswersNothing", false},
+                                           HungCase{"ScriptNeverReports", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PlaceCase {
     const char* name;

@@ -91,7 +91,7 @@ protected:
     }
 
     std::optional<WindowId> idOf(const std::string& title) {
-        for (const TopLevelWindow& window : windows->topLevelWindows()) {
+        for (const TopLevelWindow& window : test::ListedWindows(*windows)) {
             if (window.title == title) return window.id;
         }
         return std::nullopt;
@@ -161,7 +161,7 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
 
     std::multiset<std::string> expectedLines;
     for (const WindowCase& c : cases) {
-        if (c.matches) expectedLines.insert(c.title + " : Close.");
+        if (c.matches) expectedLines.insert(LogLine(c.title));
     }
     EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()), expectedLines);
     EXPECT_EQ(closedCount, static_cast<std::int32_t>(expectedLines.size()));
@@ -204,7 +204,7 @@ TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThr
 
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(recording.closed.size(), 1u);
-    EXPECT_EQ(view.lines, std::vector<std::string>{title + " : Close."});
+    EXPECT_EQ(view.lines, std::vector<std::string>{LogLine(title)});
     EXPECT_TRUE(xterm.waitForExit(ClientLimit)) << "xterm did not close";
 }
 
@@ -223,7 +223,7 @@ TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
     ChildProcess& goneWindow = start(Client::Foot, gone);
     ChildProcess& staysWindow = start(Client::Foot, stays);
     ASSERT_TRUE(waitListed({gone, stays})) << clientLog();
-    const std::vector<TopLevelWindow> before = windows->topLevelWindows();
+    const std::vector<TopLevelWindow> before = windows->topLevelWindows().value();
 
     goneWindow.stop();
     for (const TopLevelWindow& window : before) windows->postClose(window.id);

@@ -15,6 +15,7 @@
 #include "Utf8.h"
 #include "Wait.h"
 #include "Win32WindowSystem.h"
+#include "WindowListing.h"
 
 namespace nixer {
 namespace {
@@ -134,7 +135,7 @@ protected:
 TEST_F(Win32WindowSystemTest, ListsEveryWindowHiddenOnesIncludedWithItsWholeTitle) {
     Win32WindowSystem windows;
     std::map<WindowId, std::string> titles;
-    for (const TopLevelWindow& window : windows.topLevelWindows()) titles[window.id] = window.title;
+    for (const TopLevelWindow& window : test::ListedWindows(windows)) titles[window.id] = window.title;
     for (std::size_t i = 0; i < Cases.size(); ++i) {
         const WindowId id = reinterpret_cast<std::uintptr_t>(handleOf(static_cast<int>(i) + 1));
         ASSERT_TRUE(titles.contains(id)) << Cases[i].what;
@@ -148,7 +149,7 @@ TEST_F(Win32WindowSystemTest, SweepAsksLogsAndCountsTheMatchingWindowsAndOnlyTho
     for (const Listed& listed : m_listed) {
         const WindowCase& c = Cases[static_cast<std::size_t>(listed.caseLine - 1)];
         if (!c.asked) continue;
-        expectedLines.push_back(c.title + " : Close.");
+        expectedLines.push_back(LogLine(c.title));
         asked.push_back(listed.caseLine);
     }
 
@@ -184,7 +185,7 @@ TEST_F(Win32WindowSystemTest, SweepAsksLogsAndCountsTheMatchingWindowsAndOnlyTho
     // The window that stayed open is asked again by the next sweep.
     test::RecordingSweepView again;
     SweepBrowserWindows(windows, again, closedCount);
-    EXPECT_EQ(again.lines, std::vector<std::string>{"Unsaved - " + Match + " : Close."});
+    EXPECT_EQ(again.lines, std::vector<std::string>{LogLine("Unsaved - " + Match)});
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(again.status, "1 Closed.");
 }

@@ -24,7 +24,7 @@ using std::string;
 using std::vector;
 
 string Logged(const string& title) {
-    return title + string(ConstDef::LogLineSuffix);
+    return LogLine(title);
 }
 
 string StatusFor(std::int32_t closed) {
@@ -43,7 +43,7 @@ TEST_P(X11ChurnTest, HundredSweepsWhileWindowsComeAndGoAllFinishWithSaneResults)
     TestClient& churn = launchClient({"--churn", "16"});
     openAdapter();
     ASSERT_TRUE(WaitUntil([&] {
-        const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+        const vector<TopLevelWindow> listed = m_windows->topLevelWindows().value();
         return std::any_of(listed.begin(), listed.end(), [](const TopLevelWindow& w) {
             return w.title.rfind("Churn ", 0) == 0 && w.title.find(ConstDef::WindowMatchText) != string::npos;
         });
@@ -66,8 +66,8 @@ TEST_P(X11ChurnTest, HundredSweepsWhileWindowsComeAndGoAllFinishWithSaneResults)
     const unsigned long long made = std::stoull(report->substr(8));
     EXPECT_GT(made, 16u * Sweeps) << "too little churn to prove anything";
 
-    const std::regex churnLine("Churn ([0-9]+) - Microsoft Internet Explorer" +
-                               std::regex_replace(string(ConstDef::LogLineSuffix), std::regex("[.]"), "\\."));
+    const std::regex churnLine(std::regex_replace(LogLine("Churn ([0-9]+) - Microsoft Internet Explorer"),
+                                                  std::regex("[.]"), "\\."));
     std::size_t churnLines = 0;
     for (int i = 0; i < Sweeps; ++i) {
         SCOPED_TRACE("sweep " + std::to_string(i));
@@ -87,7 +87,7 @@ TEST_P(X11ChurnTest, HundredSweepsWhileWindowsComeAndGoAllFinishWithSaneResults)
     }
     EXPECT_GT(churnLines, 0u) << "no sweep ever met a churning window";
     EXPECT_FALSE(m_connection->broken());
-    EXPECT_NE(find(m_windows->topLevelWindows(), steady.windows()[0]), nullptr);
+    EXPECT_NE(find(m_windows->topLevelWindows().value(), steady.windows()[0]), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, X11ChurnTest, Desktops(), DesktopName);
@@ -184,7 +184,7 @@ TEST_P(X11HalfFramedTest, WindowInsideAnUntitledFrameIsListedAndClosed) {
     const xcb_window_t frame = m_probe->wrapInFrame(window, row.frameTitle);
     openAdapter();
 
-    const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+    const vector<TopLevelWindow> listed = m_windows->topLevelWindows().value();
     const TopLevelWindow* inner = find(listed, window);
     const TopLevelWindow* outer = find(listed, frame);
     RecordingSweepView view;

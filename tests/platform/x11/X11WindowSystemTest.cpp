@@ -13,6 +13,7 @@
 #include "RecordingSweepView.h"
 #include "ScopedEnvironment.h"
 #include "Wait.h"
+#include "WindowListing.h"
 #include "X11Desktop.h"
 #include "X11Fixture.h"
 
@@ -51,7 +52,7 @@ TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitleAndSweptWithIt) {
     openAdapter();
     const xcb_window_t window = client.windows().at(0);
 
-    const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+    const vector<TopLevelWindow> listed = m_windows->topLevelWindows().value();
 
     const TopLevelWindow* found = find(listed, window);
     ASSERT_NE(found, nullptr) << "client window " << window << " not listed";
@@ -75,7 +76,7 @@ TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitleAndSweptWithIt) {
     SweepBrowserWindows(*m_windows, view, closed);
     // Logged as read, byte for byte: nothing in a title is ever taken as a format or an escape.
     if (row.expected.find(ConstDef::WindowMatchText) != string::npos) {
-        EXPECT_EQ(view.lines, vector<string>{CutTitle(found->title) + string(ConstDef::LogLineSuffix)});
+        EXPECT_EQ(view.lines, vector<string>{LogLine(CutTitle(found->title))});
         EXPECT_EQ(closed, 1);
         EXPECT_TRUE(waitGone(window));
     } else {
@@ -178,7 +179,7 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
     vector<WindowId> xtermIds(xterms.size(), 0);
     ASSERT_TRUE(WaitUntil([&] {
         const vector<xcb_window_t> managed = m_probe->clientList();
-        for (const TopLevelWindow& w : desktop->windows->topLevelWindows()) {
+        for (const TopLevelWindow& w : test::ListedWindows(*desktop->windows)) {
             for (std::size_t i = 0; i < xterms.size(); ++i) {
                 if (w.title == xterms[i].title && std::count(managed.begin(), managed.end(), w.id))
                     xtermIds[i] = w.id;
@@ -194,7 +195,7 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
     vector<string> expectedLines;
     vector<xcb_window_t> gone, staying;
     auto sortRow = [&](const MatchCase& row, xcb_window_t id) {
-        if (row.matches) expectedLines.push_back(row.title + string(ConstDef::LogLineSuffix));
+        if (row.matches) expectedLines.push_back(LogLine(row.title));
         (row.matches ? gone : staying).push_back(id);
     };
     for (std::size_t i = 0; i < MatchCases.size(); ++i) sortRow(MatchCases[i], client.windows()[i]);
@@ -287,7 +288,7 @@ TEST_F(X11SweepTest, WindowDestroyedBetweenListingAndClosingIsNoError) {
     TestClient& client = launchClient({"net:First - Microsoft Internet Explorer",
                                        "net:Second - Microsoft Internet Explorer", "net:Bystander"});
     openAdapter();
-    const vector<TopLevelWindow> before = m_windows->topLevelWindows();
+    const vector<TopLevelWindow> before = m_windows->topLevelWindows().value();
     ASSERT_NE(find(before, client.windows()[0]), nullptr);
     m_probe->destroy(client.windows()[0]);
 
@@ -297,22 +298,28 @@ TEST_F(X11SweepTest, WindowDestroyedBetweenListingAndClosingIsNoError) {
 
     EXPECT_TRUE(waitGone(client.windows()[1]));
     EXPECT_FALSE(m_connection->broken());
-    const vector<TopLevelWindow> after = m_windows->topLevelWindows();
+    const vector<TopLevelWindow> after = m_windows->topLevelWindows().value();
     EXPECT_EQ(find(after, client.windows()[0]), nullptr);
     EXPECT_EQ(find(after, client.windows()[1]), nullptr);
     EXPECT_NE(find(after, client.windows()[2]), nullptr) << "the listing itself broke";
 }
 
-TEST_F(X11SweepTest, ServerGoingAwayLeavesAnEmptyDesktop) {
+// A listing over a broken connection fails rather than finds nothing.
+TEST_F(X11SweepTest, ServerGoingAwayMakesEveryListingFail) {
     startServer(false);
     const xcb_window_t window = launchClient({"net:Microsoft Internet Explorer"}).windows()[0];
     openAdapter();
-    ASSERT_NE(find(m_windows->topLevelWindows(), window), nullptr);
+    ASSERT_NE(find(m_windows->topLevelWindows().value(), window), nullptr);
     m_clients.clear();
     m_probe.reset();
     m_server->stop();
 
-    EXPECT_TRUE(m_windows->topLevelWindows().empty());
+    EXPECT_FALSE(m_windows->topLevelWindows().has_value());
+    RecordingSweepView view;
+    std::int32_t closed = -1;
+    SweepBrowserWindows(*m_windows, view, closed);
+    EXPECT_EQ(view.status, "Window list unavailable.");
+    EXPECT_EQ(closed, 0);
     m_windows->postClose(window);
     m_windows->flush();
     EXPECT_FALSE(m_keys->shiftHeld());
@@ -327,7 +334,7 @@ TEST_F(X11SweepTest, ListingIsTopmostFirstWithoutWindowManager) {
     const auto& w = client.windows();
     auto order = [&] {
         vector<xcb_window_t> ids;
-        for (const TopLevelWindow& t : m_windows->topLevelWindows()) {
+        for (const TopLevelWindow& t : test::ListedWindows(*m_windows)) {
             if (std::count(w.begin(), w.end(), t.id)) ids.push_back(static_cast<xcb_window_t>(t.id));
         }
         return ids;
@@ -352,7 +359,7 @@ TEST_F(X11SweepTest, ListingIsTopmostFirstUnderOpenbox) {
                std::find(rootOrder.begin(), rootOrder.end(), m_probe->topLevelOf(b));
     });
     vector<xcb_window_t> listed;
-    for (const TopLevelWindow& t : m_windows->topLevelWindows()) {
+    for (const TopLevelWindow& t : test::ListedWindows(*m_windows)) {
         if (std::count(w.begin(), w.end(), t.id)) listed.push_back(static_cast<xcb_window_t>(t.id));
     }
     EXPECT_EQ(listed, expected);
@@ -379,7 +386,7 @@ TEST_F(X11SweepTest, FrameHoldingTwoManagedClientsIsListedAsTheTopmost) {
     for (const auto& [top, below, title] :
          {std::tuple{upper, lower, "Upper"}, std::tuple{lower, upper, "Lower"}}) {
         if (top == lower) m_probe->raise(lower);
-        const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+        const vector<TopLevelWindow> listed = m_windows->topLevelWindows().value();
         const TopLevelWindow* found = find(listed, top);
         ASSERT_NE(found, nullptr) << title;
         EXPECT_EQ(found->title, title);
@@ -397,7 +404,7 @@ TEST_P(X11RoundTripTest, ListingAndClosingCostTheSameRoundTripsForFewAndMany) {
     auto costOf = [&](int count) {
         TestClient& client = launchClient({"--generate", std::to_string(count), "2"});
         std::uint64_t start = m_connection->roundTrips();
-        const vector<TopLevelWindow> listed = m_windows->topLevelWindows();
+        const vector<TopLevelWindow> listed = m_windows->topLevelWindows().value();
         const std::uint64_t listing = m_connection->roundTrips() - start;
         EXPECT_NE(find(listed, client.windows().back()), nullptr);
         start = m_connection->roundTrips();

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -122,8 +127,8 @@ TEST_F(MainWindowTest, ShowingSweepsOnceAndPutsTheFocusOnExit) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{1, 3}));
-    EXPECT_EQ(logLines(*form), (QStringList{"Start - Microsoft Internet Explorer : Close.",
-                                            "Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(logLines(*form), (QStringList{"\u2068Start - Microsoft Internet Explorer\u2069 : Close.",
+                                            "\u2068Microsoft Internet Explorer\u2069 : Close."}));
     EXPECT_EQ(form->statusText(), QStringLiteral("2 Closed."));
     EXPECT_EQ(ClosedCount, 2);
     EXPECT_EQ(form->focusWidget(), form->ExitButton);
@@ -140,9 +145,9 @@ TEST_F(MainWindowTest, NixerButtonSweepsAgainBelowTheEarlierLines) {
     windows.windows = {{2, "B Microsoft Internet Explorer"}};
     QTest::mouseClick(form->NixerButton, Qt::LeftButton);
 
-    EXPECT_EQ(logLines(*form),
-              (QStringList{"A Microsoft Internet Explorer : Close.", "B Microsoft Internet Explorer : Close.",
-                           "B Microsoft Internet Explorer : Close."}));
+    EXPECT_EQ(logLines(*form), (QStringList{"\u2068A Microsoft Internet Explorer\u2069 : Close.",
+                                            "\u2068B Microsoft Internet Explorer\u2069 : Close.",
+                                            "\u2068B Microsoft Internet Explorer\u2069 : Close."}));
     EXPECT_EQ(form->statusText(), QStringLiteral("1 Closed."));
     EXPECT_EQ(ClosedCount, 1);
 
@@ -151,6 +156,25 @@ TEST_F(MainWindowTest, NixerButtonSweepsAgainBelowTheEarlierLines) {
     EXPECT_EQ(form->statusText(), QStringLiteral("Internet Explorer Not Found."));
     EXPECT_EQ(ClosedCount, 0);
     EXPECT_EQ(logLines(*form).size(), 3);
+}
+
+// A title's unterminated RIGHT-TO-LEFT OVERRIDE stays inside the title: Nixer's own " : Close."
+// after it is laid out left to right, each character right of the one before.
+TEST_F(MainWindowTest, AnOverrideInATitleLeavesNixersOwnTextReadingLeftToRight) {
+    windows.windows = {{1, "\u202Eevil - Microsoft Internet Explorer"}};
+    auto form = createAndShow();
+
+    const QTextBlock block = form->IEMemo->document()->firstBlock();
+    form->IEMemo->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+    ASSERT_GT(block.layout()->lineCount(), 0);
+    const QTextLine line = block.layout()->lineAt(0);
+    const QString suffix = QStringLiteral(" : Close.");
+    const int at = static_cast<int>(block.text().lastIndexOf(suffix));
+    ASSERT_GE(at, 0) << block.text().toStdString();
+    std::vector<qreal> xs;
+    for (int i = at + 1; i <= at + static_cast<int>(suffix.size()); ++i) xs.push_back(line.cursorToX(i));
+    EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end(), std::less_equal<qreal>()))
+        << "\" : Close.\" is laid out right to left";
 }
 
 TEST_F(MainWindowTest, ClosingWithoutASettingsFileWritesTheSixLines) {

@@ -26,9 +26,9 @@ TEST(Win32MainWindow, ShowingSweepsLogsCountsAndFocusesExit) {
 
     forms.show();
     EXPECT_EQ(forms.windows.closed, (std::vector<WindowId>{11, 13}));
-    EXPECT_EQ(
-        TextOf(forms.main().IEMemo()),
-        "Start - Microsoft Internet Explorer : Close.\r\n日本語 - Microsoft Internet Explorer : Close.\r\n");
+    EXPECT_EQ(TextOf(forms.main().IEMemo()),
+              "\u2068Start - Microsoft Internet Explorer\u2069 : Close.\r\n"
+              "\u2068日本語 - Microsoft Internet Explorer\u2069 : Close.\r\n");
     EXPECT_EQ(forms.main().statusText(), "2 Closed.");
     EXPECT_EQ(GetFocus(), forms.main().ExitButton());
 
