@@ -5,6 +5,8 @@
 
 #include "AboutUnit.h"
 #include "AppIcon.h"
+#include "ApplicationStart.h"
+#include "CommandLine.h"
 #include "DesktopAdapters.h"
 #include "Fonts.h"
 #include "LinuxExecutableLocation.h"
@@ -15,7 +17,16 @@
 #include "SettingsFile.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Answered before any display is opened, so help and version need none; Qt's own options
+    // stay in argv for QApplication.
+    const nixer::StartAnswer answer =
+        nixer::AnswerCommandLine({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions());
+    if (answer.request != nixer::StartRequest::Run) {
+        std::fputs(answer.text.c_str(), answer.exitStatus == 0 ? stdout : stderr);
+        return answer.exitStatus;
+    }
+
+    const std::unique_ptr<QApplication> application = nixer::OpenApplication(argc, argv);
     nixer::InstallFontSubstitutes();
     // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
     QApplication::setWindowIcon(nixer::AppIcon());
@@ -39,12 +50,12 @@ int main(int argc, char* argv[]) {
 
 #ifndef QT_NO_SESSIONMANAGER
     // Logging off ends Nixer without the main window's close path, so nothing is saved then.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &nixerForm,
+    QObject::connect(application.get(), &QGuiApplication::commitDataRequest, &nixerForm,
                      [&nixerForm](QSessionManager&) { nixerForm.endSession(); });
 #endif
 
     nixerForm.show();
-    const int status = app.exec();
+    const int status = QApplication::exec();
     // Everything is saved by now. This Qt's Wayland client can hang while it tears its display
     // connection down, which would leave a program that never ends; it is skipped there.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
