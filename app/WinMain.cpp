@@ -1,21 +1,48 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "AboutUnit.h"
+#include "CommandLine.h"
 #include "CommonControls.h"
 #include "MessageLoop.h"
 #include "NixerUnit.h"
 #include "SettingUnit.h"
 #include "SettingsFile.h"
+#include "StartAnswerBox.h"
+#include "Utf8.h"
 #include "Win32AddressOpener.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
 #include "Win32KeyState.h"
 #include "Win32WindowSystem.h"
 
+namespace {
+
+// The arguments after the program's own name, split as the C runtime would, in UTF-8.
+std::vector<std::string> Arguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!split) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(nixer::WideToUtf8(split[i]));
+    LocalFree(split);
+    return arguments;
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    const nixer::StartAnswer answer = nixer::AnswerCommandLine(Arguments(), nixer::CommandLineStyle::Windows);
+    if (answer.request != nixer::StartRequest::Run) {
+        nixer::ShowStartAnswer(answer);
+        return answer.exitStatus;
+    }
+
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
