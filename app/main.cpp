@@ -15,6 +15,8 @@
 #include "QtAddressOpener.h"
 #include "SettingUnit.h"
 #include "SettingsFile.h"
+#include "SettingsPlace.h"
+#include "XdgSettingsFolders.h"
 
 int main(int argc, char* argv[]) {
     // Answered before any display is opened, so help and version need none; Qt's own options
@@ -33,15 +35,18 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("nixer"));
 
     nixer::DesktopAdapters desktop = nixer::CreateDesktopAdapters();
-    nixer::PosixFileStore files;
+    nixer::PosixFileStore disk;
     nixer::QtAddressOpener opener;
     nixer::LinuxExecutableLocation location;
+    nixer::XdgSettingsFolders folders;
     std::string whyNoFolder;
-    const std::string settingsPath = nixer::SettingsFilePath(location, whyNoFolder);
-    if (settingsPath.empty()) {
+    // Decided once, at start: beside the executable where its folder can be written, else the user's own.
+    const nixer::SettingsPlace place = nixer::ChooseSettingsPlace(location, folders, whyNoFolder);
+    if (place.path.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
     }
-    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, settingsPath};
+    nixer::SettingsPlaceStore files(disk, folders, place);
+    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, place.path};
 
     // Created in this order, each running its creation handler before the next exists.
     nixer::TNixerForm nixerForm(services);
