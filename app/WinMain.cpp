@@ -13,12 +13,14 @@
 #include "NixerUnit.h"
 #include "SettingUnit.h"
 #include "SettingsFile.h"
+#include "SettingsPlace.h"
 #include "StartAnswerBox.h"
 #include "Utf8.h"
 #include "Win32AddressOpener.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
 #include "Win32KeyState.h"
+#include "Win32SettingsFolders.h"
 #include "Win32WindowSystem.h"
 
 namespace {
@@ -48,13 +50,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
 
     nixer::Win32WindowSystem windows;
     nixer::Win32KeyState keys;
-    nixer::Win32FileStore files;
+    nixer::Win32FileStore disk;
     nixer::Win32AddressOpener opener;
     nixer::Win32ExecutableLocation location;
-    // Without its own folder the program reads no settings, and each write is refused saying why.
+    nixer::Win32SettingsFolders folders;
+    // Beside the executable where its folder can be written, else the user's own file. Without
+    // its own folder the program reads no settings, and each write is refused saying why.
     std::string whyNoFolder;
-    const std::string settingsPath = nixer::SettingsFilePath(location, whyNoFolder);
-    nixer::NixerServices services{windows, keys, files, opener, settingsPath};
+    const nixer::SettingsPlace place = nixer::ChooseSettingsPlace(location, folders, whyNoFolder);
+    nixer::SettingsPlaceStore files(disk, folders, place);
+    nixer::NixerServices services{windows, keys, files, opener, place.path};
 
     // Created in this order, each running its creation handler before the next exists.
     nixer::TNixerForm nixerForm(services);
