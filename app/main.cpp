@@ -4,6 +4,8 @@
 
 #include "AboutUnit.h"
 #include "AppIcon.h"
+#include "ApplicationStart.h"
+#include "CommandLine.h"
 #include "DesktopAdapters.h"
 #include "Fonts.h"
 #include "LinuxExecutableLocation.h"
@@ -12,28 +14,42 @@
 #include "QtAddressOpener.h"
 #include "SettingUnit.h"
 #include "SettingsFile.h"
+#include "SettingsPlace.h"
+#include "XdgSettingsFolders.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Answered before any display is opened, so help and version need none; Qt's own options
+    // stay in argv for QApplication.
+    const nixer::StartAnswer answer =
+        nixer::AnswerCommandLine({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions());
+    if (answer.request != nixer::StartRequest::Run) {
+        std::fputs(answer.text.c_str(), answer.exitStatus == 0 ? stdout : stderr);
+        return answer.exitStatus;
+    }
+
+    const std::unique_ptr<QApplication> application = nixer::OpenApplication(argc, argv);
     nixer::InstallFontSubstitutes();
     // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
     QApplication::setWindowIcon(nixer::AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("nixer"));
 
     nixer::DesktopAdapters desktop = nixer::CreateDesktopAdapters();
-    nixer::PosixFileStore files;
+    nixer::PosixFileStore disk;
     nixer::QtAddressOpener opener;
     nixer::LinuxExecutableLocation location;
+    nixer::XdgSettingsFolders folders;
     std::string whyNoFolder;
-    const std::string settingsPath = nixer::SettingsFilePath(location, whyNoFolder);
-    if (settingsPath.empty()) {
+    // Decided once, at start: beside the executable where its folder can be written, else the user's own.
+    const nixer::SettingsPlace place = nixer::ChooseSettingsPlace(location, folders, whyNoFolder);
+    nixer::SettingsPlaceStore files(disk, folders, place);
+    if (place.path.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
-    } else if (const std::string why = nixer::SettingsFile(files, settingsPath).whyUnreadable();
+    } else if (const std::string why = nixer::SettingsFile(files, place.path).whyUnreadable();
                !why.empty()) {
-        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", settingsPath.c_str(),
+        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", place.path.c_str(),
                      why.c_str());
     }
-    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, settingsPath};
+    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, place.path};
 
     // Created in this order, each running its creation handler before the next exists.
     nixer::TNixerForm nixerForm(services);
@@ -41,10 +57,10 @@ int main(int argc, char* argv[]) {
     nixer::TSettingForm settingForm(services, &nixerForm);
 
     // Only the session's real end goes without saving; a session save alone changes nothing.
-    nixerForm.watchSessionEnd(app);
+    nixerForm.watchSessionEnd(*application);
 
     nixerForm.show();
-    const int status = app.exec();
+    const int status = QApplication::exec();
     // Everything is saved by now. This Qt's Wayland client can hang while it tears its display
     // connection down, which would leave a program that never ends; it is skipped there.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {

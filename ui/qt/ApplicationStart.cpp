@@ -1,0 +1,99 @@
+#include "ApplicationStart.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace nixer {
+
+namespace {
+
+constexpr std::array<ToolkitOption, 25> QtOptionTable{{
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"reverse", false},
+    {"session", true},
+    {"qmljsdebugger=", false},
+    {"style", true},
+    {"style=", false},
+    {"stylesheet", true},
+    {"stylesheet=", false},
+    {"widgetcount", false},
+    {"fontengine=", false},
+    // The X11 platform's own.
+    {"display", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"name", true},
+    {"visual", true},
+    {"sync", false},
+    {"nograb", false},
+    {"dograb", false},
+}};
+
+struct HeldMessage {
+    QtMsgType type;
+    const char* category;  // Qt's categories are static strings
+    QString text;
+};
+
+// Qt's messages while the application opens, held until it is known whether it did.
+std::vector<HeldMessage> g_held;
+QtMessageHandler g_previous = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        g_held.push_back({type, context.category, text});
+        return;
+    }
+    // Qt gives up on the platform here and would abort next. The platform's own warning (such
+    // as "could not connect to display :7") says why better than the general verdict.
+    QString reason = text.section(QLatin1Char('\n'), 0, 0);
+    for (const HeldMessage& held : g_held) {
+        if (held.type == QtWarningMsg || held.type == QtCriticalMsg) {
+            reason = held.text;
+            break;
+        }
+    }
+    reason = reason.trimmed();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        reason += QStringLiteral(" (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    const std::string line = NoDisplayMessage(reason.toStdString());
+    std::fputs(line.c_str(), stderr);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+}  // namespace
+
+std::span<const ToolkitOption> QtOptions() {
+    return QtOptionTable;
+}
+
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
+    // The sweep opens its own X connection from DISPLAY: a display named on the command line
+    // must be the one swept too, not only the one Nixer's window is shown on.
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-display" || argument == "--display") qputenv("DISPLAY", argv[i + 1]);
+    }
+    g_previous = qInstallMessageHandler(HoldMessage);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_previous);
+    for (const HeldMessage& held : g_held) {
+        qt_message_output(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category), held.text);
+    }
+    g_held.clear();
+    return application;
+}
+
+}  // namespace nixer
