@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "ConstDef.h"
 #include "ExecutableLocation.h"
@@ -111,7 +112,8 @@ TEST_P(SettingsPlaceTest, ReadsAndWritesWhereTheTableSays) {
         SettingsFile(store, place.path).WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
     } catch (const SettingsWriteError& error) {
         written = false;
-        EXPECT_EQ(error.what(), "Unable to write to " + c.path);
+        // The refusal names the file it would have written; a reason may follow.
+        EXPECT_TRUE(std::string_view(error.what()).starts_with("Unable to write to " + c.path)) << error.what();
     }
     EXPECT_EQ(written, c.userFileAfterWrite.has_value());
     if (c.userFileAfterWrite) {
