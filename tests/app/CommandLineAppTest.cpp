@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ TEST_P(CommandLineAppTest, AnswersOrRunsAsTheTableSays) {
     WriteFileBytes(dir.file("Nixer.ini"), IniBefore);
 
     vector<string> environment{"PATH=/usr/bin:/bin", "HOME=" + dir.path(), "LANG=C.UTF-8"};
+    // A sanitized build's Nixer judges its leaks by the same suppressions as the test.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(string(name) + "=" + value);
+    }
     if (c.display == Display::FromEnvironment) environment.push_back("DISPLAY=" + server.display());
     if (c.display == Display::Unreachable) environment.push_back("DISPLAY=:999");
     vector<string> nixer{dir.file("Nixer")};

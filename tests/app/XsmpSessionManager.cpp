@@ -19,7 +19,10 @@ Bool AcceptAnyHost(char*) {
 
 Status RegisterClient(SmsConn connection, SmPointer manager, char* previousId) {
     std::free(previousId);
-    SmsRegisterClientReply(connection, SmsGenerateClientID(connection));
+    // The reply keeps a copy of the id.
+    char* id = SmsGenerateClientID(connection);
+    SmsRegisterClientReply(connection, id);
+    std::free(id);
     static_cast<XsmpSessionManager*>(manager)->registered(connection);
     // Every new client is asked to save once, as XSMP has it.
     SmsSaveYourself(connection, SmSaveLocal, False, SmInteractStyleNone, False);
@@ -97,6 +100,9 @@ XsmpSessionManager::XsmpSessionManager() {
 }
 
 XsmpSessionManager::~XsmpSessionManager() {
+    // A client still registered holds the session protocol open on its connection, which would
+    // keep the connection from closing.
+    if (m_client) SmsCleanUp(static_cast<SmsConn>(m_client));
     for (void* connection : m_connections) {
         IceSetShutdownNegotiation(static_cast<IceConn>(connection), False);
         IceCloseConnection(static_cast<IceConn>(connection));
