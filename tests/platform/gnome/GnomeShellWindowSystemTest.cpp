@@ -4,8 +4,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,12 +201,16 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
 
     // The shell closes nothing it would not list, whatever id it is given: ids are handed out
     // in order, so the near misses' lie among these.
-    const WindowId farOutId = windows->topLevelWindows().value().front().id;
+    // A shell busy with the windows just closed may let one listing run past the sweep's bound.
+    std::optional<std::vector<TopLevelWindow>> listed;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (listed = windows->topLevelWindows()) && !listed->empty(); }, ClientLimit));
+    const WindowId farOutId = listed->front().id;
     for (WindowId id = farOutId > 20 ? farOutId - 20 : 0; id <= farOutId + 20; ++id) {
         if (id == farOutId) continue;
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(Shell->bus().interface()->serviceOwner("org.gnome.Shell").value(),
-                                           "/org/example/nixer/Windows", "org.example.nixer.Windows", "Close");
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            Shell->bus().interface()->serviceOwner("org.gnome.Shell").value(), "/org/example/nixer/Windows",
+            "org.example.nixer.Windows", "Close");
         call << static_cast<qulonglong>(id);
         const QDBusMessage reply = Shell->bus().call(call);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -413,7 +417,8 @@ TEST_P(HungGnomeShellTest, EachSweepGivesUpWithinItsBound) {
         ASSERT_TRUE(windows) << probe.whyNot;
         const std::vector<std::string> asked =
             GetParam().lists ? std::vector<std::string>{"list", "close"} : std::vector<std::string>{"list"};
-        test::ExpectEachSweepGivesUpInTime(*windows, shell, GetParam().status, GetParam().lists ? 1 : 0, asked, 4s);
+        test::ExpectEachSweepGivesUpInTime(*windows, shell, GetParam().status, GetParam().lists ? 1 : 0,
+                                           asked, 4s);
     }
     QDBusConnection::disconnectFromBus(connectionName);
 }
