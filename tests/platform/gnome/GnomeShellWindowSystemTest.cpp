@@ -17,6 +17,7 @@
 
 #include "BrowserSweep.h"
 #include "BusPeer.h"
+#include "ConstDef.h"
 #include "DesktopAdapters.h"
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
@@ -179,9 +180,18 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
     for (const std::string& title : titles()) EXPECT_NE(title.find(MatchText), std::string::npos) << title;
 
     RecordingCloses recording(*windows);
-    test::RecordingSweepView view;
+    // GNOME Shell 48, busy with windows it has just mapped, may take longer than a sweep's bound
+    // to list them: that sweep says the list is unavailable and the next one lists them.
+    std::unique_ptr<test::RecordingSweepView> swept;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(recording, view, closedCount);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            swept = std::make_unique<test::RecordingSweepView>();
+            SweepBrowserWindows(recording, *swept, closedCount);
+            return swept->status != ConstDef::ListUnavailableStatus;
+        },
+        ClientLimit));
+    const test::RecordingSweepView& view = *swept;
 
     std::multiset<std::string> expectedLines;
     for (const WindowCase& c : cases) {
