@@ -51,6 +51,9 @@ mount_system() {  # the kernel's file systems and fresh scratch space inside $1
     mount -t tmpfs tmpfs "$root/tmp"
     mount -t tmpfs tmpfs "$root/run"
     chmod 1777 "$root/tmp" "$root/dev/shm"
+    # As systemd-tmpfiles makes it at boot: X servers started as an ordinary user (XWayland under
+    # GNOME Shell) cannot make it themselves.
+    install -d -m 1777 "$root/tmp/.X11-unix"
 }
 # Ends whatever still runs inside $1 (a test's server left behind), then unmounts everything
 # below it, deepest first.
