@@ -12,6 +12,9 @@ const ShellImport = 'resource:///org/gnome/shell/extensions/extension.js';
 const Bus = ['/org/example/nixer/Windows', 'org.example.nixer.Windows'];
 const Refusal = 'org.freedesktop.DBus.Error.AccessDenied';
 let failures = 0;
+// Set when bubblewrap cannot make any sandbox on this system (a chroot whose root is no mount
+// point); the sandboxed caller's case is then reported as skipped, not passed.
+let sandboxUnavailable = null;
 
 function check(condition, what) {
     if (!condition) {
@@ -110,6 +113,13 @@ function checkSandboxRule() {
         check(isSandboxed(credentials, exists, path => texts[path] ?? '') === expected, `sandbox rule: ${name}`);
 }
 
+// Why bubblewrap cannot run a sandbox here, or null when it can.
+function bubblewrapFailure() {
+    const [, , err, status] = GLib.spawn_sync(null, ['bwrap', '--ro-bind', '/', '/', '--', 'true'], null,
+        GLib.SpawnFlags.SEARCH_PATH, null);
+    return status === 0 ? null : new TextDecoder().decode(err).trim();
+}
+
 // gdbus calls List from a process of its own; `sandboxed` puts it in a Flatpak-style sandbox
 // made as Flatpak makes one: bubblewrap, with /.flatpak-info at the sandbox's root.
 function listFromAnotherProcess(sandboxed) {
@@ -158,9 +168,12 @@ async function run() {
         const plain = await listFromAnotherProcess(false);
         check(plain.ok && plain.out.includes('Top - Microsoft Internet Explorer'),
             `another process outside a sandbox was not answered: ${plain.err}`);
-        const sandboxed = await listFromAnotherProcess(true);
-        check(!sandboxed.ok && sandboxed.err.includes(Refusal) && !sandboxed.out.includes('Microsoft'),
-            `a sandboxed process was not refused: ${sandboxed.out} ${sandboxed.err}`);
+        sandboxUnavailable = bubblewrapFailure();
+        if (sandboxUnavailable === null) {
+            const sandboxed = await listFromAnotherProcess(true);
+            check(!sandboxed.ok && sandboxed.err.includes(Refusal) && !sandboxed.out.includes('Microsoft'),
+                `a sandboxed process was not refused: ${sandboxed.out} ${sandboxed.err}`);
+        }
     } finally {
         extension.disable();
     }
@@ -175,4 +188,6 @@ run().catch(error => check(false, `${error}\n${error.stack}`)).finally(() => {
     loop.quit();
 });
 loop.run();
-System.exit(failures ? 1 : 0);
+if (!failures && sandboxUnavailable !== null)
+    printerr(`SKIPPED: a sandboxed caller's refusal; bubblewrap cannot make a sandbox here: ${sandboxUnavailable}`);
+System.exit(failures ? 1 : sandboxUnavailable !== null ? 77 : 0);
