@@ -80,7 +80,8 @@ make_base() {
     release "$part" || true
     rm -rf --one-file-system "$part"
     # The base of an earlier list, when there is one, only needs what the list adds.
-    earlier=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name "$suite-*" ! -name '*.part' 2>/dev/null | head -n 1)
+    mkdir -p "$cache"
+    earlier=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name "$suite-*" ! -name '*.part' | head -n 1) || true
     if [ -n "$earlier" ] && [ -x "$earlier/bin/bash" ]; then
         echo "Bringing the Debian $suite system up to the changed package list in $base..."
         mv "$earlier" "$part"
