@@ -154,7 +154,7 @@ TEST(WindowDesign, AltLettersAreTheMarkedOnesAndOnePerButton) {
     for (const Control& c : MainWindow.controls) {
         if (auto letter = AltLetter(c.caption)) mainLetters += *letter;
     }
-    EXPECT_EQ(mainLetters, "axns");
+    EXPECT_EQ(mainLetters, "nsax");
 }
 
 }  // namespace
