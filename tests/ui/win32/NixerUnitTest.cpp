@@ -92,8 +92,9 @@ TEST(Win32MainWindow, IsSizeableWithCloseBoxOnlyAReadOnlyUnwrappedLogAndASimpleS
     EXPECT_EQ(GetDlgItem(main.handle(), LOWORD(SendMessageW(main.handle(), DM_GETDEFID, 0, 0))),
               main.ExitButton());
     for (const Design::Control& c : Design::MainWindow.controls) {
-        if (c.kind == Design::Kind::Button)
+        if (c.kind == Design::Kind::Button) {
             EXPECT_EQ(TextOf(GetDlgItem(main.handle(), ControlId(Design::MainWindow, c.name))), c.caption);
+        }
     }
     EXPECT_EQ(TextOf(main.ExitButton()), Design::MainWindow.at("ExitButton").caption);
     // The log keeps a text box's white background although it is read-only.
