@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "BuildTexts.h"
+#include "WindowDesign.h"
 
 // Texts and numbers the whole program shares. The titles and file names are
 // user-visible or stored on disk, so they never change between versions by accident.
@@ -24,10 +25,10 @@ inline constexpr std::string_view HeightKey = "Height";
 inline constexpr std::int32_t DefaultExitTime = 5;
 
 // The main window's outer frame as designed; also the defaults when Nixer.ini has no geometry.
-inline constexpr std::int32_t DesignLeft = 214;
-inline constexpr std::int32_t DesignTop = 171;
-inline constexpr std::int32_t DesignWidth = 359;
-inline constexpr std::int32_t DesignHeight = 188;
+inline constexpr std::int32_t DesignLeft = Design::MainWindow.bounds.left;
+inline constexpr std::int32_t DesignTop = Design::MainWindow.bounds.top;
+inline constexpr std::int32_t DesignWidth = Design::MainWindow.bounds.width;
+inline constexpr std::int32_t DesignHeight = Design::MainWindow.bounds.height;
 
 // The countdown timer's state as designed, kept when Shift or Ctrl stops it from being armed.
 inline constexpr std::int32_t DesignTimerIntervalMs = 5000;

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "AppIcon.h"
-#include "BuildTexts.h"
 #include "ConstDef.h"
+#include "DesignWidgets.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "NixerUnit.h"
@@ -26,6 +26,8 @@ namespace nixer {
 TAboutForm* AboutForm = nullptr;
 
 namespace {
+
+const Design::Window& Form = Design::AboutWindow;
 
 // The design's sizes fit its own font; a substitute font may need more room, descenders and a
 // link's underline included. A label then grows to show its whole text: downwards, and sideways
@@ -49,7 +51,7 @@ void FitToText(QLabel* label) {
 }  // namespace
 
 TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, DesignFrameFlags(Form)),
       m_logic(*this, NixerForm, services.opener) {
     AboutForm = this;
     createComponents();
@@ -65,80 +67,61 @@ TAboutForm::~TAboutForm() {
 }
 
 void TAboutForm::createComponents() {
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    setFont(DesignFont());
-    setFixedSize(273, 193);
+    setWindowTitle(DesignText(Form.caption));
+    setFont(DesignFont(Form.font));
+    setFixedSize(DesignRect(Form.client).size());
 
     Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    ApplyDesign(Panel1, Form.at("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
-    Panel1->setGeometry(8, 8, 257, 145);
-
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(105, 162, 64, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
 
     ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(36, 14, 33, 33);
+    ApplyDesign(ProgramIcon, Form.at("ProgramIcon"));
     // The 32 x 32 image at its natural size from the top-left corner, never scaled to the area.
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setScaledContents(false);
     ProgramIcon->setPixmap(AppIconImage32());
 
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    ProductName = createLabel(QStringLiteral("Nixer"), QRect(84, 20, 73, 20), DesignFont(21, true), centred);
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    Version = createLabel(QStringLiteral("Version *.*"), QRect(158, 27, 73, 13), DesignFont(13), centred);
-    Version->setObjectName(QStringLiteral("Version"));
-    Copyright = createLabel(QString(), QRect(8, 58, 241, 12), DesignFont(), centred);
-    Copyright->setObjectName(QStringLiteral("Copyright"));
-    AboutLabel = createLabel(QString::fromUtf8(BuildTexts::Description), QRect(16, 80, 225, 12), DesignFont(),
-                             centred);
-    AboutLabel->setObjectName(QStringLiteral("AboutLabel"));
+    ProductName = createLabel(Form.at("ProductName"));
+    Version = createLabel(Form.at("Version"));
+    Copyright = createLabel(Form.at("Copyright"));
+    AboutLabel = createLabel(Form.at("AboutLabel"));
+    URLAddressLabel = createLabel(Form.at("URLAddressLabel"));
+    MailLabel = createLabel(Form.at("MailLabel"));
+    MailAddressLabel = createLabel(Form.at("MailAddressLabel"));
 
-    URLAddressLabel = createLinkLabel(QString::fromUtf8(BuildTexts::HomePageAddress), QPoint(36, 100),
-                                      QStringLiteral("ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"));
-    URLAddressLabel->setObjectName(QStringLiteral("URLAddressLabel"));
-    const QString mailCaption = QStringLiteral("Mail : ");
-    MailLabel = createLabel(mailCaption,
-                            QRect(56, 120, QFontMetrics(DesignFont()).horizontalAdvance(mailCaption), 12),
-                            DesignFont(), Qt::AlignLeft | Qt::AlignTop);
-    MailLabel->setObjectName(QStringLiteral("MailLabel"));
-    MailAddressLabel = createLinkLabel(QString::fromUtf8(BuildTexts::MailAddress), QPoint(88, 120),
-                                       QStringLiteral("ﾒｰﾙを送信する"));
-    MailAddressLabel->setObjectName(QStringLiteral("MailAddressLabel"));
+    const Design::Control& ok = Form.at("OKButton");
+    OKButton = new QPushButton(DesignText(ok.caption), this);
+    ApplyDesign(OKButton, ok);
+    ApplyDefaultButton(this, Form);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
 
     // The only control that takes the keyboard focus, so Enter, Esc and Space always reach it.
     OKButton->setFocus();
 }
 
-QLabel* TAboutForm::createLabel(const QString& text, const QRect& geometry, const QFont& font,
-                                Qt::Alignment alignment) {
-    auto* label = new QLabel(text, Panel1);
-    label->setFont(font);
-    label->setAlignment(alignment);
+QLabel* TAboutForm::createLabel(const Design::Control& control) {
+    auto* label = new QLabel(DesignText(control.caption), Panel1);
+    label->setFont(DesignFont(control.font));
+    const Qt::Alignment across = control.align == Design::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(across | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QLabel* TAboutForm::createLinkLabel(const QString& text, const QPoint& position, const QString& hint) {
-    QFont font = DesignFont();
-    font.setUnderline(true);
-    // The width follows the text, as an auto-sized label's does.
-    const QRect geometry(position, QSize(QFontMetrics(font).horizontalAdvance(text), 12));
-    QLabel* label = createLabel(text, geometry, font, Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(palette);
-    label->setCursor(Qt::PointingHandCursor);
-    label->setToolTip(hint);
-    label->installEventFilter(this);
+    ApplyDesign(label, control);
+    if (control.textWidth) {
+        // The width follows the text, as an auto-sized label's does.
+        QRect geometry = DesignRect(control.rect);
+        geometry.setWidth(QFontMetrics(label->font()).horizontalAdvance(label->text()));
+        label->setGeometry(geometry);
+    }
+    if (control.link) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        label->setPalette(palette);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+    }
     return label;
 }
 
@@ -202,11 +185,7 @@ void TAboutForm::setVisible(bool visible) {
 
 void TAboutForm::keyPressEvent(QKeyEvent* event) {
     // OKButton is also the cancel button: Esc presses it, giving the OK result.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        OKButton->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleDesignKey(this, Form, event)) QDialog::keyPressEvent(event);
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include "AboutDialog.h"
 #include "AboutView.h"
 #include "NixerServices.h"
+#include "WindowDesign.h"
 
 class QFrame;
 class QLabel;
@@ -58,9 +59,8 @@ protected:
 
 private:
     void createComponents();
-    QLabel* createLabel(const QString& text, const QRect& geometry, const QFont& font,
-                        Qt::Alignment alignment);
-    QLabel* createLinkLabel(const QString& text, const QPoint& position, const QString& hint);
+    // A label of the panel as designed, with the link look where the design asks for it.
+    QLabel* createLabel(const Design::Control& control);
     void setVersionText(const std::string& text) override;
     void setCopyrightText(const std::string& text) override;
     void focusOkButton() override;

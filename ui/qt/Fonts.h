@@ -2,10 +2,12 @@
 
 #include <QFont>
 
+#include "WindowDesign.h"
+
 namespace nixer {
 
 // The family every window is designed in.
-inline constexpr const char* DesignFontFamily = "ＭＳ Ｐゴシック";
+inline constexpr const char* DesignFontFamily = Design::FontFamily.data();
 
 // Maps the design family to an installed proportional Japanese Gothic; fontconfig alone would
 // pick a Latin face with no Japanese glyphs.

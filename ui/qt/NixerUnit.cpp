@@ -15,6 +15,7 @@
 
 #include "AboutUnit.h"
 #include "ConstDef.h"
+#include "DesignWidgets.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "SettingUnit.h"
@@ -28,19 +29,18 @@ std::int32_t ClosedCount = 0;
 
 namespace {
 
-QWidget* Spacer(QWidget* parent, const char* name) {
+const Design::Window& Form = Design::MainWindow;
+
+QWidget* Spacer(QWidget* parent, const Design::Control& control) {
     auto* panel = new QWidget(parent);
-    panel->setObjectName(QString::fromLatin1(name));
+    ApplyDesign(panel, control);
     panel->setFocusPolicy(Qt::NoFocus);
     return panel;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                    QRect bounds) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setGeometry(bounds);
+QPushButton* Button(QWidget* parent, const Design::Control& control) {
+    auto* button = new QPushButton(DesignText(control.caption), parent);
+    ApplyDesign(button, control);
     // Enter presses the focused button, as on the desktop the window was designed for.
     button->setAutoDefault(true);
     return button;
@@ -60,12 +60,10 @@ TNixerForm::~TNixerForm() {
 }
 
 void TNixerForm::createComponents() {
-    setObjectName(QStringLiteral("NixerForm"));
-    setWindowTitle(QStringLiteral("Nixer"));
-    // A system menu and a close box, but no minimise or maximise box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(DesignFont());
+    setObjectName(DesignText(Form.name));
+    setWindowTitle(DesignText(Form.caption));
+    setWindowFlags(DesignFrameFlags(Form));
+    setFont(DesignFont(Form.font));
     // Stored geometry is applied as it stands, however small.
     setMinimumSize(1, 1);
 
@@ -73,7 +71,7 @@ void TNixerForm::createComponents() {
     setCentralWidget(client);
 
     IEMemo = new QPlainTextEdit(client);
-    IEMemo->setObjectName(QStringLiteral("IEMemo"));
+    ApplyDesign(IEMemo, Form.at("IEMemo"));
     IEMemo->setReadOnly(true);
     IEMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     IEMemo->setFocusPolicy(Qt::StrongFocus);
@@ -81,36 +79,29 @@ void TNixerForm::createComponents() {
     IEMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     IEMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     IEMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    IEMemo->setToolTip(QStringLiteral("閉じたInternet Explorerの一覧。"));
     IEMemo->setMinimumSize(0, 0);
-    IEMemo->installEventFilter(this);
 
-    TopPanel = Spacer(client, "TopPanel");
-    TopPanel->setFixedHeight(6);
-    LeftPanel = Spacer(client, "LeftPanel");
-    LeftPanel->setFixedWidth(4);
-    RightPanel = Spacer(client, "RightPanel");
-    RightPanel->setFixedWidth(77);
+    TopPanel = Spacer(client, Form.at("TopPanel"));
+    TopPanel->setFixedHeight(Form.at("TopPanel").rect.height);
+    LeftPanel = Spacer(client, Form.at("LeftPanel"));
+    LeftPanel->setFixedWidth(Form.at("LeftPanel").rect.width);
+    RightPanel = Spacer(client, Form.at("RightPanel"));
+    RightPanel->setFixedWidth(Form.at("RightPanel").rect.width);
 
-    AboutButton = Button(RightPanel, "AboutButton", QStringLiteral("&About..."),
-                         QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), QRect(6, 68, 68, 25));
-    ExitButton =
-        Button(RightPanel, "ExitButton", QStringLiteral("E&xit"),
-               QStringLiteral("終了。設定した時間を経過すると、自動的に終了します。"), QRect(5, 100, 68, 25));
-    ExitButton->setDefault(true);
+    NixerButton = Button(RightPanel, Form.at("NixerButton"));
+    SettingButton = Button(RightPanel, Form.at("SettingButton"));
+    AboutButton = Button(RightPanel, Form.at("AboutButton"));
+    ExitButton = Button(RightPanel, Form.at("ExitButton"));
+    ApplyDefaultButton(this, Form);
 
     ExitTimer = new QTimer(this);
     ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
     ExitTimer->setInterval(ConstDef::DesignTimerIntervalMs);
 
-    NixerButton = Button(RightPanel, "NixerButton", QStringLiteral("&Nixer"),
-                         QStringLiteral("再度、Internet Explorerを全て閉じる。"), QRect(5, 4, 68, 25));
-    SettingButton = Button(RightPanel, "SettingButton", QStringLiteral("&Setting..."),
-                           QStringLiteral("環境設定"), QRect(6, 36, 68, 25));
 
     StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setFixedHeight(19);
+    ApplyDesign(StatusBar, Form.at("StatusBar"));
+    StatusBar->setFixedHeight(Form.at("StatusBar").rect.height);
     StatusBar->setSizeGripEnabled(true);
     // One permanent text, which passing tooltips and menus never clear.
     m_statusText = new QLabel(StatusBar);
@@ -118,8 +109,8 @@ void TNixerForm::createComponents() {
     StatusBar->addWidget(m_statusText, 1);
     setStatusBar(StatusBar);
 
-    BottomPanel = Spacer(client, "BottomPanel");
-    BottomPanel->setFixedHeight(4);
+    BottomPanel = Spacer(client, Form.at("BottomPanel"));
+    BottomPanel->setFixedHeight(Form.at("BottomPanel").rect.height);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -135,10 +126,7 @@ void TNixerForm::createComponents() {
     column->addLayout(middle, 1);
     column->addWidget(BottomPanel);
 
-    setTabOrder(IEMemo, NixerButton);
-    setTabOrder(NixerButton, SettingButton);
-    setTabOrder(SettingButton, AboutButton);
-    setTabOrder(AboutButton, ExitButton);
+    ApplyTabOrder(this, Form);
 
     connect(NixerButton, &QPushButton::clicked, this, [this] { RunHandler([this] { NixerButtonClick(); }); });
     connect(SettingButton, &QPushButton::clicked, this,
@@ -276,12 +264,7 @@ void TNixerForm::closeEvent(QCloseEvent* event) {
 }
 
 void TNixerForm::keyPressEvent(QKeyEvent* event) {
-    // Enter reaches the default button whenever no other button has the focus.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ExitButton->click();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    if (!HandleDesignKey(this, Form, event)) QMainWindow::keyPressEvent(event);
 }
 
 bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {
@@ -290,11 +273,6 @@ bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {
     // hands the application as a Quit event while this window is still open; a normal close
     // quits only once this window has closed and saved.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && isVisible()) endSession();
-    if (watched == IEMemo && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // The log takes Enter for itself, so it never reaches the default button.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         // Only now does the window manager's frame exist to measure.
         applyOuterGeometry();

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <limits>
 
+#include "DesignWidgets.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "NixerUnit.h"
@@ -22,19 +23,18 @@ TSettingForm* SettingForm = nullptr;
 
 namespace {
 
-// A title bar only: no system menu, close, minimise or maximise box.
-constexpr Qt::WindowFlags FrameFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+const Design::Window& Form = Design::SettingWindow;
 
 }  // namespace
 
 TSettingForm::TSettingForm(NixerServices& services, QWidget* parent)
-    : QDialog(parent, FrameFlags),
+    : QDialog(parent, DesignFrameFlags(Form)),
       m_services(services),
       m_logic(*this, ExitTime, services.files, services.settingsPath) {
     SettingForm = this;
-    setWindowTitle(QStringLiteral("環境設定"));
-    setFont(DesignFont());
-    setFixedSize(225, 99);
+    setWindowTitle(DesignText(Form.caption));
+    setFont(DesignFont(Form.font));
+    setFixedSize(DesignRect(Form.client).size());
     createComponents();
 }
 
@@ -43,52 +43,46 @@ TSettingForm::~TSettingForm() {
 }
 
 void TSettingForm::createComponents() {
-    AutoCloseTimeLabel = new QLabel(QStringLiteral("自動終了するまでの時間"), this);
-    AutoCloseTimeLabel->setObjectName(QStringLiteral("AutoCloseTimeLabel"));
-    AutoCloseTimeLabel->setGeometry(16, 36, 128, 12);
+    const Design::Control& label = Form.at("AutoCloseTimeLabel");
+    AutoCloseTimeLabel = new QLabel(DesignText(label.caption), this);
+    ApplyDesign(AutoCloseTimeLabel, label);
 
-    AutoCloseCheckBox = new QCheckBox(QStringLiteral("起動後、自動的に終了する"), this);
-    AutoCloseCheckBox->setObjectName(QStringLiteral("AutoCloseCheckBox"));
-    AutoCloseCheckBox->setGeometry(16, 8, 161, 17);
-    AutoCloseCheckBox->setToolTip(QStringLiteral("チェックすると、起動後、自動的にNixerが終了します。"));
+    const Design::Control& box = Form.at("AutoCloseCheckBox");
+    AutoCloseCheckBox = new QCheckBox(DesignText(box.caption), this);
+    ApplyDesign(AutoCloseCheckBox, box);
     // Runs for every change of state, whether a user's click or Space, or a write from code.
     connect(AutoCloseCheckBox, &QCheckBox::toggled, this, &TSettingForm::AutoCloseCheckBoxClick);
 
-    AutoCloseTimeEdit = new QLineEdit(QStringLiteral("0"), this);
-    AutoCloseTimeEdit->setObjectName(QStringLiteral("AutoCloseTimeEdit"));
-    AutoCloseTimeEdit->setGeometry(160, 32, 33, 20);
+    const Design::Control& edit = Form.at("AutoCloseTimeEdit");
+    AutoCloseTimeEdit = new QLineEdit(DesignText(edit.caption), this);
+    ApplyDesign(AutoCloseTimeEdit, edit);
     AutoCloseTimeEdit->setMaxLength(std::numeric_limits<int>::max());  // any text, any length
-    AutoCloseTimeEdit->setToolTip(
-        QStringLiteral("自動終了するまでの時間を秒の単位で設定します。\n"
-                       "0秒を設定すると、自動終了は無効となります。"));
 
+    const Design::Control& arrows = Form.at("AutoCloseUpDown");
     AutoCloseUpDown = new UpDown(this);
-    AutoCloseUpDown->setObjectName(QStringLiteral("AutoCloseUpDown"));
-    AutoCloseUpDown->setGeometry(193, 32, 15, 20);
-    AutoCloseUpDown->setRange(0, 60);
+    ApplyDesign(AutoCloseUpDown, arrows);
+    AutoCloseUpDown->setRange(arrows.range.minimum, arrows.range.maximum);
     AutoCloseUpDown->setBuddy(AutoCloseTimeEdit);
 
-    OkButton = new QPushButton(QStringLiteral("登 録"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setGeometry(32, 64, 65, 25);
+    const Design::Control& ok = Form.at("OkButton");
+    OkButton = new QPushButton(DesignText(ok.caption), this);
+    ApplyDesign(OkButton, ok);
     connect(OkButton, &QPushButton::clicked, this, &TSettingForm::OkButtonClick);
 
-    CancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(120, 64, 65, 25);
+    const Design::Control& cancel = Form.at("CancelButton");
+    CancelButton = new QPushButton(DesignText(cancel.caption), this);
+    ApplyDesign(CancelButton, cancel);
     connect(CancelButton, &QPushButton::clicked, this, &TSettingForm::CancelButtonClick);
 
-    // Neither button is a default: Enter presses a button only while it has the focus, which
-    // keyPressEvent sees to. A dialog would otherwise make the first auto-default button the
-    // default and let Enter anywhere press it.
+    // No button is a dialog default of Qt's own: Enter presses a button only as the key rules
+    // say, which keyPressEvent sees to. A dialog would otherwise make the first auto-default
+    // button the default and let Enter anywhere press it.
     for (QPushButton* button : {OkButton, CancelButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-
-    setTabOrder(AutoCloseCheckBox, AutoCloseTimeEdit);
-    setTabOrder(AutoCloseTimeEdit, OkButton);
-    setTabOrder(OkButton, CancelButton);
+    ApplyDefaultButton(this, Form);
+    ApplyTabOrder(this, Form);
 }
 
 void TSettingForm::setVisible(bool visible) {
@@ -113,17 +107,7 @@ void TSettingForm::showEvent(QShowEvent* event) {
 }
 
 void TSettingForm::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();  // Esc does nothing here
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleDesignKey(this, Form, event)) QDialog::keyPressEvent(event);
 }
 
 void TSettingForm::FormShow() {

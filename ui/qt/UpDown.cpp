@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -13,9 +14,27 @@
 
 namespace nixer {
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+UpDown::UpDown(QWidget* parent) : QWidget(parent), m_repeat(new QTimer(this)) {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_repeat, &QTimer::timeout, this, &UpDown::repeatStep);
+}
+
+bool UpDown::repeating() const {
+    return m_repeat->isActive();
+}
+
+void UpDown::repeatStep() {
+    if (m_pressed == Arrow::None || !isEnabled()) {
+        m_repeat->stop();
+        return;
+    }
+    // After the first pause, steps come at the style's rate for as long as the arrow is held.
+    m_repeat->setInterval(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, this));
+    if (m_pressed == Arrow::Up)
+        stepUp();
+    else
+        stepDown();
 }
 
 void UpDown::setBuddy(QLineEdit* buddy) {
@@ -83,15 +102,17 @@ void UpDown::mousePressEvent(QMouseEvent* event) {
     }
     m_pressed = arrowRect(Arrow::Up).contains(event->position().toPoint()) ? Arrow::Up : Arrow::Down;
     update();
-    // One press, one step: holding the button does not repeat.
+    // One step at once; held, the arrow repeats after the style's pause.
     if (m_pressed == Arrow::Up)
         stepUp();
     else
         stepDown();
+    m_repeat->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_pressed != Arrow::None) {
+        m_repeat->stop();
         m_pressed = Arrow::None;
         update();
     }

@@ -3,12 +3,14 @@
 #include <QWidget>
 
 class QLineEdit;
+class QTimer;
 
 namespace nixer {
 
 // A vertical pair of arrows that steps a whole number shown in a buddy edit. Each press (a
 // click on an arrow, or Up/Down typed in the edit) moves by exactly 1 within the range, without
-// wrapping or acceleration. A press starts from the edit's number when that is a whole number
+// wrapping or acceleration; an arrow held down repeats the step, as the platform's own spin
+// controls do, until it is let go. A press starts from the edit's number when that is a whole number
 // within the range, otherwise from the arrows' own position. The edit itself keeps taking any
 // text. The arrows never take the focus, and they follow the edit's enabled state.
 class UpDown : public QWidget {
@@ -24,6 +26,8 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     int position() const { return m_position; }
+    // Whether a held arrow is repeating its step.
+    bool repeating() const;
 
 public slots:
     void stepUp();
@@ -42,6 +46,9 @@ private:
     void stepBy(int delta);
     QRect arrowRect(Arrow arrow) const;
 
+    void repeatStep();
+
+    QTimer* m_repeat = nullptr;
     QLineEdit* m_buddy = nullptr;
     int m_minimum = 0;
     int m_maximum = 100;

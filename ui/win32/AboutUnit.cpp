@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "BuildTexts.h"
 #include "Dpi.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
@@ -15,26 +14,20 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-constexpr SIZE DesignClientSize{273, 193};
-// Panel1's frame, 257 x 145 at 8, 8; the labels inside it are placed relative to its corner.
-constexpr RECT PanelRect{8, 8, 265, 153};
+const Design::Window& Form = Design::AboutWindow;
+// Panel1 is painted as a lowered bevel this many design pixels wide, not made a window.
 constexpr int PanelBevelWidth = 2;
-constexpr int LabelHeight = 12;
 
-RECT InPanel(int left, int top, int width, int height) {
-    return RECT{PanelRect.left + left, PanelRect.top + top, PanelRect.left + left + width,
-                PanelRect.top + top + height};
+RECT ToRect(const Design::Rect& r) {
+    return RECT{r.left, r.top, r.right(), r.bottom()};
 }
-
-const RECT VersionRect = InPanel(158, 27, 73, 13);
-const RECT CopyrightRect = InPanel(8, 58, 241, 12);
 
 }  // namespace
 
 TAboutForm::TAboutForm(NixerServices& services, HWND owner)
-    : ModalDialog(DesignClientSize), m_logic(*this, NixerForm, services.opener) {
+    : ModalDialog(Form), m_logic(*this, NixerForm, services.opener) {
     AboutForm = this;
-    create(IDD_ABOUTFORM, owner);
+    create(owner);
     FormCreate();
 }
 
@@ -44,30 +37,44 @@ TAboutForm::~TAboutForm() {
 }
 
 void TAboutForm::initDialog() {
-    SetWindowTextUtf8(AboutLabel(), BuildTexts::Description);
-    SetWindowTextUtf8(URLAddressLabel(), BuildTexts::HomePageAddress);
-    SetWindowTextUtf8(MailAddressLabel(), BuildTexts::MailAddress);
     m_tips.create(handle());
-    m_tips.add(URLAddressLabel(), "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする");
-    m_tips.add(MailAddressLabel(), "ﾒｰﾙを送信する");
+    for (const Design::Control& c : Form.controls) {
+        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
+    }
+}
+
+bool TAboutForm::isLink(HWND window) const {
+    for (const Design::Control& c : Form.controls) {
+        if (c.link && control(c.name) == window) return true;
+    }
+    return false;
+}
+
+const DesignFont& TAboutForm::fontOf(const Design::Control& c) const {
+    for (const auto& [design, font] : m_fonts) {
+        if (design == c.font) return font;
+    }
+    return m_fonts.front().second;
 }
 
 void TAboutForm::layout(UINT dpi) {
-    DesignFont font(dpi);
-    DesignFont productNameFont(dpi, 21, true);
-    DesignFont versionFont(dpi, 13);
-    DesignFont linkFont(dpi, 12, false, true);
-    for (HWND child = GetWindow(handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        SetWindowFont(child, font);
+    std::vector<std::pair<Design::Font, DesignFont>> fonts;
+    auto addFont = [&](const Design::Font& font) {
+        for (const auto& known : fonts) {
+            if (known.first == font) return;
+        }
+        fonts.emplace_back(font, DesignFont(dpi, font.pixelHeight, font.bold, font.underline));
+    };
+    addFont(Form.font);
+    for (const Design::Control& c : Form.controls) addFont(c.font);
+    for (const Design::Control& c : Form.controls) {
+        if (HWND window = control(c.name)) {
+            for (const auto& [design, font] : fonts) {
+                if (design == c.font) SetWindowFont(window, font);
+            }
+        }
     }
-    SetWindowFont(ProductName(), productNameFont);
-    SetWindowFont(Version(), versionFont);
-    SetWindowFont(URLAddressLabel(), linkFont);
-    SetWindowFont(MailAddressLabel(), linkFont);
-    m_font = std::move(font);
-    m_productNameFont = std::move(productNameFont);
-    m_versionFont = std::move(versionFont);
-    m_linkFont = std::move(linkFont);
+    m_fonts = std::move(fonts);
     m_tips.setDpi(dpi);
 
     // The 32 x 32 image at its natural size for this density, from the top-left of its area.
@@ -77,34 +84,27 @@ void TAboutForm::layout(UINT dpi) {
     SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     if (m_icon) DestroyIcon(m_icon);
     m_icon = icon;
-    placeControl(IDC_PROGRAMICON, InPanel(36, 14, 33, 33), dpi);
 
-    placeCentred(IDC_PRODUCTNAME, InPanel(84, 20, 73, 20), m_productNameFont, dpi);
-    placeCentred(IDC_VERSION, VersionRect, m_versionFont, dpi);
-    placeCentred(IDC_COPYRIGHT, CopyrightRect, m_font, dpi);
-    placeCentred(IDC_ABOUTLABEL, InPanel(16, 80, 225, 12), m_font, dpi);
-    placeTextWide(IDC_URLADDRESSLABEL, PanelRect.left + 36, PanelRect.top + 100, m_linkFont, dpi);
-    placeTextWide(IDC_MAILLABEL, PanelRect.left + 56, PanelRect.top + 120, m_font, dpi);
-    placeTextWide(IDC_MAILADDRESSLABEL, PanelRect.left + 88, PanelRect.top + 120, m_linkFont, dpi);
-    placeControl(IDOK, {105, 162, 169, 187}, dpi);
+    for (const Design::Control& c : Form.controls) {
+        if (c.kind == Design::Kind::Label) {
+            placeLabel(c, dpi);
+        } else {
+            placeControl(c, dpi);
+        }
+    }
     m_tips.followLayout();
 }
 
-void TAboutForm::placeTextWide(int id, int left, int top, const DesignFont& font, UINT dpi) {
-    HWND label = control(id);
+void TAboutForm::placeLabel(const Design::Control& c, UINT dpi) {
+    HWND label = control(c.name);
+    const DesignFont& font = fontOf(c);
     const SIZE text = TextExtent(label, font, Utf8ToWide(WindowTextUtf8(label)).c_str());
-    SetWindowPos(label, nullptr, ScaleToDpi(left, dpi), ScaleToDpi(top, dpi), text.cx,
-                 std::max<int>(ScaleToDpi(LabelHeight, dpi), text.cy), SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TAboutForm::placeCentred(int id, const RECT& designRect, const DesignFont& font, UINT dpi) {
-    HWND label = control(id);
-    RECT rect = ScaleToDpi(designRect, dpi);
-    // The design's widths fit its own font; a substitute may set a caption wider, and a label
-    // clipped at both ends would hide it.
-    const SIZE text = TextExtent(label, font, Utf8ToWide(WindowTextUtf8(label)).c_str());
-    const int extra = text.cx - (rect.right - rect.left);
-    if (extra > 0) {
+    RECT rect = ScaleToDpi(ToRect(Form.inClient(c)), dpi);
+    if (c.textWidth) {
+        rect.right = rect.left + text.cx;
+    } else if (const int extra = text.cx - (rect.right - rect.left); extra > 0) {
+        // The design's widths fit its own font; a substitute may set a caption wider, and a
+        // label clipped at both ends would hide it.
         rect.left -= (extra + 1) / 2;
         rect.right += extra / 2;
     }
@@ -115,7 +115,7 @@ void TAboutForm::placeCentred(int id, const RECT& designRect, const DesignFont& 
 
 void TAboutForm::paintPanel(HDC dc) const {
     // A lowered bevel two design pixels wide.
-    RECT rect = ScaleToDpi(PanelRect, dpi());
+    RECT rect = ScaleToDpi(ToRect(Form.at("Panel1").rect), dpi());
     for (int ring = 0; ring < ScaleToDpi(PanelBevelWidth, dpi()); ++ring) {
         DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
         InflateRect(&rect, -1, -1);
@@ -128,11 +128,11 @@ bool TAboutForm::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);
             // OK is both the default and the cancel button: Enter, Esc, Space and a click give OK.
-            if (id == IDOK || id == IDCANCEL) {
+            if (DesignCommand(Form, id) == ControlId(Form, "OKButton")) {
                 endModal(ModalResultOk);
-            } else if (id == IDC_URLADDRESSLABEL && code == STN_CLICKED) {
+            } else if (id == ControlId(Form, "URLAddressLabel") && code == STN_CLICKED) {
                 URLAddressLabelClick();
-            } else if (id == IDC_MAILADDRESSLABEL && code == STN_CLICKED) {
+            } else if (id == ControlId(Form, "MailAddressLabel") && code == STN_CLICKED) {
                 MailAddressLabelClick();
             } else {
                 return false;
@@ -202,12 +202,12 @@ void TAboutForm::FormClose() {
 
 void TAboutForm::setVersionText(const std::string& text) {
     SetWindowTextUtf8(Version(), text);
-    placeCentred(IDC_VERSION, VersionRect, m_versionFont, dpi());
+    placeLabel(Form.at("Version"), dpi());
 }
 
 void TAboutForm::setCopyrightText(const std::string& text) {
     SetWindowTextUtf8(Copyright(), text);
-    placeCentred(IDC_COPYRIGHT, CopyrightRect, m_font, dpi());
+    placeLabel(Form.at("Copyright"), dpi());
 }
 
 void TAboutForm::focusOkButton() {

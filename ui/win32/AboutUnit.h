@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "AboutDialog.h"
 #include "AboutView.h"
 #include "DesignFont.h"
@@ -22,15 +25,15 @@ public:
     ~TAboutForm() override;
 
     // Components, named as the rest of the program knows them.
-    HWND OKButton() const { return control(IDOK); }
-    HWND ProgramIcon() const { return control(IDC_PROGRAMICON); }
-    HWND ProductName() const { return control(IDC_PRODUCTNAME); }
-    HWND Version() const { return control(IDC_VERSION); }
-    HWND Copyright() const { return control(IDC_COPYRIGHT); }
-    HWND AboutLabel() const { return control(IDC_ABOUTLABEL); }
-    HWND MailLabel() const { return control(IDC_MAILLABEL); }
-    HWND MailAddressLabel() const { return control(IDC_MAILADDRESSLABEL); }
-    HWND URLAddressLabel() const { return control(IDC_URLADDRESSLABEL); }
+    HWND OKButton() const { return control("OKButton"); }
+    HWND ProgramIcon() const { return control("ProgramIcon"); }
+    HWND ProductName() const { return control("ProductName"); }
+    HWND Version() const { return control("Version"); }
+    HWND Copyright() const { return control("Copyright"); }
+    HWND AboutLabel() const { return control("AboutLabel"); }
+    HWND MailLabel() const { return control("MailLabel"); }
+    HWND MailAddressLabel() const { return control("MailAddressLabel"); }
+    HWND URLAddressLabel() const { return control("URLAddressLabel"); }
 
     void FormCreate();
     void FormShow();
@@ -50,18 +53,16 @@ private:
     void setCopyrightText(const std::string& text) override;
     void focusOkButton() override;
 
-    bool isLink(HWND window) const { return window == URLAddressLabel() || window == MailAddressLabel(); }
-    // A label whose width follows its text, at the design's top-left corner and height 12.
-    void placeTextWide(int id, int left, int top, const DesignFont& font, UINT dpi);
-    // A centred label of fixed size, widened about its centre when its text would not fit.
-    void placeCentred(int id, const RECT& designRect, const DesignFont& font, UINT dpi);
+    bool isLink(HWND window) const;
+    // A label as designed: its width following its text, or centred and widened about its
+    // centre when its text would not fit.
+    void placeLabel(const Design::Control& label, UINT dpi);
+    const DesignFont& fontOf(const Design::Control& control) const;
     void paintPanel(HDC dc) const;
 
     AboutDialog m_logic;
-    DesignFont m_font;
-    DesignFont m_productNameFont;
-    DesignFont m_versionFont;
-    DesignFont m_linkFont;
+    // The fonts the labels are designed in at the current density, one per distinct design font.
+    std::vector<std::pair<Design::Font, DesignFont>> m_fonts;
     HICON m_icon = nullptr;
     ToolTips m_tips;
     bool m_focusOkOnShow = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "Dpi.h"
 #include "ErrorBox.h"
@@ -12,7 +13,7 @@ namespace {
 ModalDialog::ShownHook g_shownHook;
 }  // namespace
 
-ModalDialog::ModalDialog(SIZE designClientSize) : m_designClientSize(designClientSize) {}
+ModalDialog::ModalDialog(const Design::Window& design) : m_design(design) {}
 
 ModalDialog::~ModalDialog() {
     if (!m_dialog) return;
@@ -25,9 +26,11 @@ void ModalDialog::setShownHook(ShownHook hook) {
     g_shownHook = std::move(hook);
 }
 
-void ModalDialog::create(int templateId, HWND owner) {
-    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,
-                       &ModalDialog::dialogProc, reinterpret_cast<LPARAM>(this));
+void ModalDialog::create(HWND owner) {
+    const std::vector<WORD> dialogTemplate = DialogTemplate(m_design);
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                               reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), owner,
+                               &ModalDialog::dialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CALLBACK ModalDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -79,8 +82,8 @@ void ModalDialog::applyDpi(UINT dpi) {
     GetClientRect(m_dialog, &client);
     const int frameWidth = (outer.right - outer.left) - client.right;
     const int frameHeight = (outer.bottom - outer.top) - client.bottom;
-    SetWindowPos(m_dialog, nullptr, 0, 0, ScaleToDpi(m_designClientSize.cx, dpi) + frameWidth,
-                 ScaleToDpi(m_designClientSize.cy, dpi) + frameHeight,
+    SetWindowPos(m_dialog, nullptr, 0, 0, ScaleToDpi(m_design.client.width, dpi) + frameWidth,
+                 ScaleToDpi(m_design.client.height, dpi) + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_dialog, nullptr, TRUE);
 }
@@ -89,6 +92,12 @@ void ModalDialog::placeControl(int id, const RECT& designRect, UINT dpi) const {
     const RECT rect = ScaleToDpi(designRect, dpi);
     SetWindowPos(control(id), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ModalDialog::placeControl(const Design::Control& c, UINT dpi) const {
+    if (c.kind == Design::Kind::Panel) return;
+    const Design::Rect r = m_design.inClient(c);
+    placeControl(ControlId(m_design, c.name), RECT{r.left, r.top, r.right(), r.bottom()}, dpi);
 }
 
 void ModalDialog::focusControl(HWND target) const {

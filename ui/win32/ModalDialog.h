@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "DialogTemplate.h"
+#include "WindowDesign.h"
+
 namespace nixer {
 
 // A dialog made once from its template, hidden, and shown modally as often as asked, keeping its
@@ -35,11 +38,10 @@ public:
     static void setShownHook(ShownHook hook);
 
 protected:
-    // The dialog's client area in pixels at 96 dpi.
-    explicit ModalDialog(SIZE designClientSize);
+    explicit ModalDialog(const Design::Window& design);
 
-    // Makes the dialog from its template, hidden, owned by `owner`.
-    void create(int templateId, HWND owner);
+    // Makes the dialog from its design, hidden, owned by `owner`.
+    void create(HWND owner);
 
     // Once, after the controls exist.
     virtual void initDialog() = 0;
@@ -56,7 +58,11 @@ protected:
 
     // Moves the control `id` to a rectangle of the design (left, top, right, bottom).
     void placeControl(int id, const RECT& designRect, UINT dpi) const;
+    // Moves a control of the design to its rectangle; panels are no windows and stay.
+    void placeControl(const Design::Control& control, UINT dpi) const;
     HWND control(int id) const { return GetDlgItem(m_dialog, id); }
+    HWND control(std::string_view name) const { return control(ControlId(m_design, name)); }
+    const Design::Window& design() const { return m_design; }
     // Moves the focus the way the dialog manager does, so the default button follows it.
     void focusControl(HWND control) const;
     UINT dpi() const { return m_dpi; }
@@ -70,7 +76,7 @@ private:
     void centreOnScreen();
 
     HWND m_dialog = nullptr;
-    SIZE m_designClientSize;
+    const Design::Window& m_design;
     UINT m_dpi = 96;
     bool m_modal = false;
     int m_result = 0;

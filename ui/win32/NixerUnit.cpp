@@ -1,6 +1,7 @@
 #include "NixerUnit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "AboutUnit.h"
 #include "CommonControls.h"
@@ -9,6 +10,7 @@
 #include "EditEscape.h"
 #include "ErrorBox.h"
 #include "NixerError.h"
+#include "ResourceIds.h"
 #include "SettingUnit.h"
 #include "Utf8.h"
 #include "WindowFrame.h"
@@ -24,24 +26,7 @@ namespace {
 
 constexpr UINT_PTR ExitTimerId = 1;
 
-// The spacer panels around the log and the status bar, as designed at 96 dpi.
-constexpr int TopPanelHeight = 6;
-constexpr int LeftPanelWidth = 4;
-constexpr int RightPanelWidth = 77;
-constexpr int BottomPanelHeight = 4;
-constexpr int StatusBarHeight = 19;
-
-struct ButtonPlace {
-    int id;
-    RECT inRightPanel;  // left, top, right, bottom within RightPanel
-};
-
-constexpr ButtonPlace ButtonPlaces[] = {
-    {IDC_NIXERBUTTON, {5, 4, 73, 29}},
-    {IDC_SETTINGBUTTON, {6, 36, 74, 61}},
-    {IDC_ABOUTBUTTON, {6, 68, 74, 93}},
-    {IDC_EXITBUTTON, {5, 100, 73, 125}},
-};
+const Design::Window& Form = Design::MainWindow;
 
 HICON LoadProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER), IMAGE_ICON,
@@ -53,8 +38,10 @@ HICON LoadProgramIcon(int size) {
 TNixerForm::TNixerForm(NixerServices& services)
     : m_services(services), m_logic(*this, services, ExitTime, ClosedCount) {
     NixerForm = this;
-    CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NIXERFORM), nullptr,
-                       &TNixerForm::dialogProc, reinterpret_cast<LPARAM>(this));
+    const std::vector<WORD> dialogTemplate = DialogTemplate(Form);
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                               reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), nullptr,
+                               &TNixerForm::dialogProc, reinterpret_cast<LPARAM>(this));
     FormCreate();
 }
 
@@ -84,17 +71,15 @@ INT_PTR CALLBACK TNixerForm::dialogProc(HWND window, UINT message, WPARAM wParam
 void TNixerForm::initControls() {
     HWND memo = IEMemo();
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
-    // The window has no Cancel, so Esc in the log must not close it as the edit would.
-    IgnoreEscape(memo);
+    // Esc in the log does what its key rule says, not close the window as the edit would.
+    if (Form.at("IEMemo").keys.escape == Design::Key::Nothing) IgnoreEscape(memo);
     SendMessageW(StatusBar(), SB_SIMPLE, TRUE, 0);
-    SendMessageW(m_window, DM_SETDEFID, IDC_EXITBUTTON, 0);
+    SendMessageW(m_window, DM_SETDEFID, ControlId(Form, Form.defaultButton), 0);
 
     m_tips.create(m_window);
-    m_tips.add(memo, "閉じたInternet Explorerの一覧。");
-    m_tips.add(NixerButton(), "再度、Internet Explorerを全て閉じる。");
-    m_tips.add(SettingButton(), "環境設定");
-    m_tips.add(AboutButton(), "ﾊﾞｰｼﾞｮﾝ情報");
-    m_tips.add(ExitButton(), "終了。設定した時間を経過すると、自動的に終了します。");
+    for (const Design::Control& c : Form.controls) {
+        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
+    }
 
     applyDpi(WindowDpi(m_window));
     // The outer frame as designed, scaled to the screen's density like a stored one.
@@ -127,11 +112,11 @@ void TNixerForm::layoutControls() {
     GetClientRect(m_window, &client);
     const int width = client.right;
     const int height = client.bottom;
-    const int top = ScaleToDpi(TopPanelHeight, m_dpi);
-    const int left = ScaleToDpi(LeftPanelWidth, m_dpi);
-    const int right = ScaleToDpi(RightPanelWidth, m_dpi);
-    const int statusHeight = ScaleToDpi(StatusBarHeight, m_dpi);
-    const int bottom = ScaleToDpi(BottomPanelHeight, m_dpi) + statusHeight;
+    const int top = ScaleToDpi(Form.at("TopPanel").rect.height, m_dpi);
+    const int left = ScaleToDpi(Form.at("LeftPanel").rect.width, m_dpi);
+    const int right = ScaleToDpi(Form.at("RightPanel").rect.width, m_dpi);
+    const int statusHeight = ScaleToDpi(Form.at("StatusBar").rect.height, m_dpi);
+    const int bottom = ScaleToDpi(Form.at("BottomPanel").rect.height, m_dpi) + statusHeight;
 
     // The log takes up every change of size; the buttons keep theirs at the right edge.
     HDWP moves = BeginDeferWindowPos(6);
@@ -139,9 +124,10 @@ void TNixerForm::layoutControls() {
     moves = DeferWindowPos(moves, IEMemo(), nullptr, left, top, std::max(0, width - left - right),
                            std::max(0, height - top - bottom), flags);
     const int panelLeft = width - right;
-    for (const ButtonPlace& place : ButtonPlaces) {
-        const RECT rect = ScaleToDpi(place.inRightPanel, m_dpi);
-        moves = DeferWindowPos(moves, control(place.id), nullptr, panelLeft + rect.left, top + rect.top,
+    for (const Design::Control& c : Form.controls) {
+        if (c.parent != "RightPanel") continue;
+        const RECT rect = ScaleToDpi(RECT{c.rect.left, c.rect.top, c.rect.right(), c.rect.bottom()}, m_dpi);
+        moves = DeferWindowPos(moves, control(c.name), nullptr, panelLeft + rect.left, top + rect.top,
                                rect.right - rect.left, rect.bottom - rect.top, flags);
     }
     moves = DeferWindowPos(moves, StatusBar(), nullptr, 0, height - statusHeight, width, statusHeight, flags);
@@ -217,23 +203,17 @@ INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TNixerForm::onCommand(int id, int code) {
-    if (code != BN_CLICKED) return;
-    switch (id) {
-        case IDC_NIXERBUTTON:
-            RunHandler([this] { NixerButtonClick(); });
-            break;
-        case IDC_SETTINGBUTTON:
-            RunHandler([this] { SettingButtonClick(); });
-            break;
-        case IDC_ABOUTBUTTON:
-            RunHandler([this] { AboutButtonClick(); });
-            break;
-        case IDC_EXITBUTTON:
-            RunHandler([this] { ExitButtonClick(); });
-            break;
-        default:
-            // IDCANCEL from Esc: the window has no cancel button, so Esc does nothing.
-            break;
+    // IDCANCEL from Esc presses the cancel button the window does not have: nothing happens.
+    const int pressed = DesignCommand(Form, id);
+    if (pressed == 0 || (pressed == id && code != BN_CLICKED)) return;
+    if (pressed == ControlId(Form, "NixerButton")) {
+        RunHandler([this] { NixerButtonClick(); });
+    } else if (pressed == ControlId(Form, "SettingButton")) {
+        RunHandler([this] { SettingButtonClick(); });
+    } else if (pressed == ControlId(Form, "AboutButton")) {
+        RunHandler([this] { AboutButtonClick(); });
+    } else if (pressed == ControlId(Form, "ExitButton")) {
+        RunHandler([this] { ExitButtonClick(); });
     }
 }
 

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "DesignFont.h"
+#include "DialogTemplate.h"
 #include "NixerServices.h"
 #include "NixerView.h"
 #include "NixerWindow.h"
-#include "ResourceIds.h"
 #include "ToolTips.h"
 
 namespace nixer {
@@ -34,12 +35,12 @@ public:
     HWND handle() const { return m_window; }
 
     // Components, named as the rest of the program knows them.
-    HWND IEMemo() const { return control(IDC_IEMEMO); }
-    HWND NixerButton() const { return control(IDC_NIXERBUTTON); }
-    HWND SettingButton() const { return control(IDC_SETTINGBUTTON); }
-    HWND AboutButton() const { return control(IDC_ABOUTBUTTON); }
-    HWND ExitButton() const { return control(IDC_EXITBUTTON); }
-    HWND StatusBar() const { return control(IDC_STATUSBAR); }
+    HWND IEMemo() const { return control("IEMemo"); }
+    HWND NixerButton() const { return control("NixerButton"); }
+    HWND SettingButton() const { return control("SettingButton"); }
+    HWND AboutButton() const { return control("AboutButton"); }
+    HWND ExitButton() const { return control("ExitButton"); }
+    HWND StatusBar() const { return control("StatusBar"); }
 
     // The status bar's single text and the countdown's state, UTF-8.
     std::string statusText() const { return m_statusText; }
@@ -58,7 +59,9 @@ public:
 private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    HWND control(int id) const { return GetDlgItem(m_window, id); }
+    HWND control(std::string_view name) const {
+        return GetDlgItem(m_window, ControlId(Design::MainWindow, name));
+    }
 
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;

@@ -9,18 +9,10 @@ namespace nixer {
 
 TSettingForm* SettingForm = nullptr;
 
-namespace {
-
-constexpr SIZE DesignClientSize{225, 99};
-constexpr int UpDownMinimum = 0;
-constexpr int UpDownMaximum = 60;
-
-}  // namespace
-
 TSettingForm::TSettingForm(NixerServices& services, HWND owner)
-    : ModalDialog(DesignClientSize), m_logic(*this, ExitTime, services.files, services.settingsPath) {
+    : ModalDialog(Design::SettingWindow), m_logic(*this, ExitTime, services.files, services.settingsPath) {
     SettingForm = this;
-    create(IDD_SETTINGFORM, owner);
+    create(owner);
 }
 
 TSettingForm::~TSettingForm() {
@@ -29,22 +21,21 @@ TSettingForm::~TSettingForm() {
 
 void TSettingForm::initDialog() {
     SendMessageW(AutoCloseTimeEdit(), EM_SETLIMITTEXT, 0, 0);  // any text, any length
-    SetWindowTextW(AutoCloseTimeEdit(), L"0");
     SendMessageW(AutoCloseCheckBox(), BM_SETCHECK, BST_UNCHECKED, 0);
 
+    const Design::Control& arrows = design().at("AutoCloseUpDown");
     HWND upDown = AutoCloseUpDown();
-    SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(AutoCloseTimeEdit()), 0);
-    SendMessageW(upDown, UDM_SETRANGE32, UpDownMinimum, UpDownMaximum);
-    SendMessageW(upDown, UDM_SETPOS32, 0, 0);
+    SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(control(arrows.buddy)), 0);
+    SendMessageW(upDown, UDM_SETRANGE32, arrows.range.minimum, arrows.range.maximum);
+    SendMessageW(upDown, UDM_SETPOS32, 0, arrows.range.minimum);
     // One step of 1 however long an arrow is held: no acceleration.
     UDACCEL step{0, 1};
     SendMessageW(upDown, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
 
     m_tips.create(handle());
-    m_tips.add(AutoCloseCheckBox(), "チェックすると、起動後、自動的にNixerが終了します。");
-    m_tips.add(AutoCloseTimeEdit(),
-               "自動終了するまでの時間を秒の単位で設定します。\r\n"
-               "0秒を設定すると、自動終了は無効となります。");
+    for (const Design::Control& c : design().controls) {
+        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
+    }
 }
 
 void TSettingForm::layout(UINT dpi) {
@@ -55,13 +46,8 @@ void TSettingForm::layout(UINT dpi) {
     m_font = std::move(font);
     m_tips.setDpi(dpi);
 
-    placeControl(IDC_AUTOCLOSETIMELABEL, {16, 36, 144, 48}, dpi);
-    placeControl(IDC_AUTOCLOSECHECKBOX, {16, 8, 177, 25}, dpi);
-    // The arrows stand against the edit's right edge, as their buddy alignment asks.
-    placeControl(IDC_AUTOCLOSETIMEEDIT, {160, 32, 193, 52}, dpi);
-    placeControl(IDC_AUTOCLOSEUPDOWN, {193, 32, 208, 52}, dpi);
-    placeControl(IDC_SETTINGOKBUTTON, {32, 64, 97, 89}, dpi);
-    placeControl(IDC_SETTINGCANCELBUTTON, {120, 64, 185, 89}, dpi);
+    // The arrows stand against the edit's right edge, as the design has them.
+    for (const Design::Control& c : design().controls) placeControl(c, dpi);
     m_tips.followLayout();
 }
 
@@ -79,26 +65,20 @@ void TSettingForm::afterShow() {
 bool TSettingForm::onMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) {
     if (message != WM_COMMAND) return false;
     result = TRUE;
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    switch (id) {
-        case IDC_AUTOCLOSECHECKBOX:
-            if (code == BN_CLICKED) AutoCloseCheckBoxClick();
-            return true;
-        case IDC_SETTINGOKBUTTON:
-            if (code == BN_CLICKED) OkButtonClick();
-            return true;
-        case IDC_SETTINGCANCELBUTTON:
-            if (code == BN_CLICKED) CancelButtonClick();
-            return true;
-        case IDOK:
-        case IDCANCEL:
-            // Enter away from a button and Esc: neither button is the default or the cancel one.
-            return true;
-        default:
-            result = FALSE;
-            return false;
+    // Enter away from a button and Esc press what the design says: here, nothing.
+    const int id = DesignCommand(design(), LOWORD(wParam));
+    const bool clicked = HIWORD(wParam) == BN_CLICKED || id != LOWORD(wParam);
+    if (id == ControlId(design(), "AutoCloseCheckBox")) {
+        if (clicked) AutoCloseCheckBoxClick();
+    } else if (id == ControlId(design(), "OkButton")) {
+        if (clicked) OkButtonClick();
+    } else if (id == ControlId(design(), "CancelButton")) {
+        if (clicked) CancelButtonClick();
+    } else if (id != 0) {
+        result = FALSE;
+        return false;
     }
+    return true;
 }
 
 void TSettingForm::FormShow() {

@@ -5,7 +5,6 @@
 #include "DesignFont.h"
 #include "ModalDialog.h"
 #include "NixerServices.h"
-#include "ResourceIds.h"
 #include "SettingDialog.h"
 #include "SettingView.h"
 #include "ToolTips.h"
@@ -21,12 +20,12 @@ public:
     ~TSettingForm() override;
 
     // Components, named as the rest of the program knows them.
-    HWND AutoCloseCheckBox() const { return control(IDC_AUTOCLOSECHECKBOX); }
-    HWND AutoCloseTimeEdit() const { return control(IDC_AUTOCLOSETIMEEDIT); }
-    HWND AutoCloseTimeLabel() const { return control(IDC_AUTOCLOSETIMELABEL); }
-    HWND AutoCloseUpDown() const { return control(IDC_AUTOCLOSEUPDOWN); }
-    HWND OkButton() const { return control(IDC_SETTINGOKBUTTON); }
-    HWND CancelButton() const { return control(IDC_SETTINGCANCELBUTTON); }
+    HWND AutoCloseCheckBox() const { return control("AutoCloseCheckBox"); }
+    HWND AutoCloseTimeEdit() const { return control("AutoCloseTimeEdit"); }
+    HWND AutoCloseTimeLabel() const { return control("AutoCloseTimeLabel"); }
+    HWND AutoCloseUpDown() const { return control("AutoCloseUpDown"); }
+    HWND OkButton() const { return control("OkButton"); }
+    HWND CancelButton() const { return control("CancelButton"); }
 
     void FormShow();
     void AutoCloseCheckBoxClick();

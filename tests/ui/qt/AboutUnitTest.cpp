@@ -17,6 +17,7 @@
 
 #include "AboutUnit.h"
 #include "BuildTexts.h"
+#include "DesignWidgets.h"
 #include "NixerError.h"
 #include "NixerUnit.h"
 #include "SettingUnit.h"
@@ -61,16 +62,17 @@ TEST_F(AboutFormTest, ConstructionMakesItTheProgramWideInstance) {
 TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
     TAboutForm form(services);
 
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    EXPECT_EQ(form.ProductName->text(), QStringLiteral("Nixer"));
+    const Design::Window& design = Design::AboutWindow;
+    EXPECT_EQ(form.windowTitle(), DesignText(design.caption));
+    EXPECT_EQ(form.ProductName->text(), DesignText(design.at("ProductName").caption));
     EXPECT_EQ(form.Version->text(), test::AboutVersionCaption);
     EXPECT_EQ(form.Copyright->text(), QString::fromUtf8(BuildTexts::Copyright));
     EXPECT_EQ(form.AboutLabel->text(), QString::fromUtf8(BuildTexts::Description));
     EXPECT_EQ(form.URLAddressLabel->text(), QString::fromUtf8(BuildTexts::HomePageAddress));
-    EXPECT_EQ(form.MailLabel->text(), QStringLiteral("Mail : "));
+    EXPECT_EQ(form.MailLabel->text(), DesignText(design.at("MailLabel").caption));
     EXPECT_EQ(form.MailAddressLabel->text(), QString::fromUtf8(BuildTexts::MailAddress));
     EXPECT_FALSE(form.MailAddressLabel->text().startsWith(QStringLiteral("mailto:")));
-    EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.OKButton->text(), DesignText(design.at("OKButton").caption));
     EXPECT_FALSE(form.Copyright->text().isEmpty());
     EXPECT_FALSE(form.AboutLabel->text().isEmpty());
 }
@@ -99,9 +101,9 @@ TEST_F(AboutFormTest, ControlsStandWhereDesigned) {
         QRect bounds;
     };
     const Row rows[] = {
-        {form.Panel1, &form, {8, 8, 257, 145}},
-        {form.OKButton, &form, {105, 162, 64, 25}},
-        {form.ProgramIcon, form.Panel1, {36, 14, 33, 33}},
+        {form.Panel1, &form, DesignRect(Design::AboutWindow.at("Panel1").rect)},
+        {form.OKButton, &form, DesignRect(Design::AboutWindow.at("OKButton").rect)},
+        {form.ProgramIcon, form.Panel1, DesignRect(Design::AboutWindow.at("ProgramIcon").rect)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.control->objectName().toStdString());
@@ -119,10 +121,10 @@ TEST_F(AboutFormTest, CentredLabelsStandWhereDesigned) {
         QRect designed;
     };
     const Row rows[] = {
-        {form.ProductName, {84, 20, 73, 20}},
-        {form.Version, {158, 27, 73, 13}},
-        {form.Copyright, {8, 58, 241, 12}},
-        {form.AboutLabel, {16, 80, 225, 12}},
+        {form.ProductName, DesignRect(Design::AboutWindow.at("ProductName").rect)},
+        {form.Version, DesignRect(Design::AboutWindow.at("Version").rect)},
+        {form.Copyright, DesignRect(Design::AboutWindow.at("Copyright").rect)},
+        {form.AboutLabel, DesignRect(Design::AboutWindow.at("AboutLabel").rect)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label->objectName().toStdString());
@@ -145,9 +147,9 @@ TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
         QPoint position;
     };
     const Row rows[] = {
-        {form.URLAddressLabel, {36, 100}},
-        {form.MailLabel, {56, 120}},
-        {form.MailAddressLabel, {88, 120}},
+        {form.URLAddressLabel, DesignRect(Design::AboutWindow.at("URLAddressLabel").rect).topLeft()},
+        {form.MailLabel, DesignRect(Design::AboutWindow.at("MailLabel").rect).topLeft()},
+        {form.MailAddressLabel, DesignRect(Design::AboutWindow.at("MailAddressLabel").rect).topLeft()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label->objectName().toStdString());
@@ -204,8 +206,8 @@ TEST_F(AboutFormTest, AddressLabelsLookLikeLinksWithHints) {
         const char* hint;
     };
     const Row rows[] = {
-        {form.URLAddressLabel, "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"},
-        {form.MailAddressLabel, "ﾒｰﾙを送信する"},
+        {form.URLAddressLabel, Design::AboutWindow.at("URLAddressLabel").hint.data()},
+        {form.MailAddressLabel, Design::AboutWindow.at("MailAddressLabel").hint.data()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hint);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 
+#include "DesignWidgets.h"
 #include "NixerUnit.h"
 #include "UiFixture.h"
 
@@ -52,31 +53,28 @@ TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
 
     EXPECT_EQ(form->windowTitle(), test::MainCaption);
     EXPECT_EQ(ApplicationTitle(), test::MainCaption);
-    struct ButtonCase {
-        QPushButton* button;
-        const char* caption;
-        const char* hint;
-        QRect bounds;
-    };
-    const ButtonCase buttons[] = {
-        {form->NixerButton, "&Nixer", "再度、Internet Explorerを全て閉じる。", {5, 4, 68, 25}},
-        {form->SettingButton, "&Setting...", "環境設定", {6, 36, 68, 25}},
-        {form->AboutButton, "&About...", "ﾊﾞｰｼﾞｮﾝ情報", {6, 68, 68, 25}},
-        {form->ExitButton, "E&xit", "終了。設定した時間を経過すると、自動的に終了します。", {5, 100, 68, 25}},
-    };
-    for (const ButtonCase& b : buttons) {
-        SCOPED_TRACE(b.caption);
-        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
-        EXPECT_EQ(b.button->geometry(), b.bounds);
-        EXPECT_EQ(b.button->parentWidget(), form->RightPanel);
+    // Each button as the design table has it; the table itself is pinned by core's tests.
+    int buttons = 0;
+    for (const Design::Control& c : Design::MainWindow.controls) {
+        if (c.kind != Design::Kind::Button) continue;
+        SCOPED_TRACE(std::string(c.name));
+        auto* button = form->findChild<QPushButton*>(DesignText(c.name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), DesignText(c.caption));
+        EXPECT_EQ(button->toolTip(), DesignText(c.hint));
+        EXPECT_EQ(button->geometry(), DesignRect(c.rect));
+        EXPECT_EQ(button->parentWidget()->objectName(), DesignText(c.parent));
+        ++buttons;
     }
+    EXPECT_EQ(buttons, 4);
+    for (QPushButton* button : {form->NixerButton, form->SettingButton, form->AboutButton, form->ExitButton})
+        EXPECT_NE(button->objectName(), QString());
     EXPECT_TRUE(form->ExitButton->isDefault());
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(form->IEMemo->toolTip(), QStringLiteral("閉じたInternet Explorerの一覧。"));
+    EXPECT_EQ(form->IEMemo->toolTip(), DesignText(Design::MainWindow.at("IEMemo").hint));
     EXPECT_TRUE(form->IEMemo->isReadOnly());
     EXPECT_EQ(form->IEMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(form->IEMemo->toPlainText().isEmpty());
@@ -102,18 +100,24 @@ TEST_F(MainWindowTest, KeyboardOrderRunsFromTheLogThroughTheButtons) {
 TEST_F(MainWindowTest, FirstStartWithoutSettingsOpensAtTheDesignedBoundsAndFillsTheLayout) {
     auto form = createAndShow();
 
-    EXPECT_EQ(form->frameGeometry(), QRect(214, 171, 359, 188));
+    const Design::Window& design = Design::MainWindow;
+    EXPECT_EQ(form->frameGeometry(), DesignRect(design.bounds));
     const QRect client = form->centralWidget()->geometry();
-    EXPECT_EQ(form->IEMemo->geometry(), QRect(4, 6, client.width() - 4 - 77, client.height() - 6 - 4));
-    EXPECT_EQ(form->RightPanel->width(), 77);
-    EXPECT_EQ(form->StatusBar->height(), 19);
+    const int left = design.at("LeftPanel").rect.width;
+    const int top = design.at("TopPanel").rect.height;
+    const int right = design.at("RightPanel").rect.width;
+    const int bottom = design.at("BottomPanel").rect.height;
+    EXPECT_EQ(form->IEMemo->geometry(),
+              QRect(left, top, client.width() - left - right, client.height() - top - bottom));
+    EXPECT_EQ(form->RightPanel->width(), right);
+    EXPECT_EQ(form->StatusBar->height(), design.at("StatusBar").rect.height);
     EXPECT_EQ(form->StatusBar->geometry().top(), client.bottom() + 1);
     EXPECT_EQ(form->StatusBar->geometry().bottom(), form->height() - 1);
 
     form->resize(600, 400);
     QTest::qWait(0);
-    EXPECT_EQ(form->IEMemo->width(), form->centralWidget()->width() - 81);
-    EXPECT_EQ(form->NixerButton->geometry(), QRect(5, 4, 68, 25));
+    EXPECT_EQ(form->IEMemo->width(), form->centralWidget()->width() - left - right);
+    EXPECT_EQ(form->NixerButton->geometry(), DesignRect(design.at("NixerButton").rect));
     EXPECT_EQ(form->RightPanel->geometry().right(), form->centralWidget()->width() - 1);
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "DesignWidgets.h"
 #include "ErrorBox.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
@@ -107,8 +108,9 @@ TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
     create();
 
     EXPECT_EQ(SettingForm, form.get());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("環境設定"));
-    EXPECT_EQ(form->size(), QSize(225, 99));
+    const Design::Window& design = Design::SettingWindow;
+    EXPECT_EQ(form->windowTitle(), DesignText(design.caption));
+    EXPECT_EQ(form->size(), DesignRect(design.client).size());
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
@@ -119,40 +121,26 @@ TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
     EXPECT_EQ(form->font().pixelSize(), 12);
     EXPECT_TRUE(form->toolTip().isEmpty());
 
-    struct ControlCase {
-        QWidget* control;
-        QString text;
-        QString hint;
-        QRect bounds;
-    };
-    const ControlCase controls[] = {
-        {form->AutoCloseTimeLabel, QStringLiteral("自動終了するまでの時間"), {}, {16, 36, 128, 12}},
-        {form->AutoCloseCheckBox,
-         QStringLiteral("起動後、自動的に終了する"),
-         QStringLiteral("チェックすると、起動後、自動的にNixerが終了します。"),
-         {16, 8, 161, 17}},
-        {form->AutoCloseTimeEdit,
-         QStringLiteral("0"),
-         QStringLiteral(
-             "自動終了するまでの時間を秒の単位で設定します。\n0秒を設定すると、自動終了は無効となります。"),
-         {160, 32, 33, 20}},
-        {form->AutoCloseUpDown, {}, {}, {193, 32, 15, 20}},
-        {form->OkButton, QStringLiteral("登 録"), {}, {32, 64, 65, 25}},
-        {form->CancelButton, QStringLiteral("ｷｬﾝｾﾙ"), {}, {120, 64, 65, 25}},
-    };
-    for (const ControlCase& c : controls) {
-        SCOPED_TRACE(c.control->objectName().toStdString());
-        QString text = c.control->property("text").toString();
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(c.control->toolTip(), c.hint);
-        EXPECT_EQ(c.control->geometry(), c.bounds);
-        EXPECT_EQ(c.control->font(), form->font());
+    // Every control as the design table has it; the table itself is pinned by core's tests.
+    for (const Design::Control& c : design.controls) {
+        SCOPED_TRACE(std::string(c.name));
+        auto* control = form->findChild<QWidget*>(DesignText(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->property("text").toString(), DesignText(c.caption));
+        EXPECT_EQ(control->toolTip(), DesignHint(c.hint));
+        EXPECT_EQ(control->geometry(), DesignRect(c.rect));
+        EXPECT_EQ(control->font(), form->font());
     }
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->AutoCloseTimeLabel), static_cast<QWidget*>(form->AutoCloseCheckBox),
+          static_cast<QWidget*>(form->AutoCloseTimeEdit), static_cast<QWidget*>(form->AutoCloseUpDown),
+          static_cast<QWidget*>(form->OkButton), static_cast<QWidget*>(form->CancelButton)})
+        EXPECT_NE(design.find(control->objectName().toStdString()), nullptr);
     EXPECT_FALSE(form->AutoCloseCheckBox->isChecked());
     EXPECT_FALSE(form->AutoCloseCheckBox->isTristate());
     EXPECT_GE(form->AutoCloseTimeEdit->maxLength(), 10000);
-    EXPECT_EQ(form->AutoCloseUpDown->minimum(), 0);
-    EXPECT_EQ(form->AutoCloseUpDown->maximum(), 60);
+    EXPECT_EQ(form->AutoCloseUpDown->minimum(), design.at("AutoCloseUpDown").range.minimum);
+    EXPECT_EQ(form->AutoCloseUpDown->maximum(), design.at("AutoCloseUpDown").range.maximum);
     EXPECT_EQ(form->AutoCloseUpDown->position(), 0);
     EXPECT_EQ(form->AutoCloseUpDown->buddy(), form->AutoCloseTimeEdit);
     EXPECT_EQ(form->AutoCloseUpDown->focusPolicy(), Qt::NoFocus);
@@ -311,6 +299,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"007", ArrowCase::UpArrow, "8"}, ArrowCase{"abc", ArrowCase::UpArrow, "1"},
                       ArrowCase{"abc", ArrowCase::DownKey, "0"}, ArrowCase{"120", ArrowCase::UpKey, "1"},
                       ArrowCase{"-5", ArrowCase::DownArrow, "0"}, ArrowCase{"", ArrowCase::UpArrow, "1"}));
+
+// Held down, an arrow repeats its step as the platform's spin controls do, and stops when let go.
+TEST_F(SettingFormTest, AnArrowHeldDownRepeatsUntilLetGo) {
+    create();
+    ExitTime = 5;
+    show();
+    const QRect r = form->AutoCloseUpDown->rect();
+    const QPoint upper(r.width() / 2, r.height() / 4);
+    QTest::mousePress(form->AutoCloseUpDown, Qt::LeftButton, {}, upper);
+    EXPECT_EQ(form->AutoCloseTimeEdit->text(), QStringLiteral("6")) << "one step at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->AutoCloseTimeEdit->text().toInt() >= 8; }, 5000))
+        << form->AutoCloseTimeEdit->text().toStdString();
+    QTest::mouseRelease(form->AutoCloseUpDown, Qt::LeftButton, {}, upper);
+    EXPECT_FALSE(form->AutoCloseUpDown->repeating());
+    const QString stopped = form->AutoCloseTimeEdit->text();
+    // Held to the end of the range, it stays there.
+    QTest::mousePress(form->AutoCloseUpDown, Qt::LeftButton, {}, upper);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->AutoCloseTimeEdit->text() == QStringLiteral("60"); }, 30000));
+    QTest::mouseRelease(form->AutoCloseUpDown, Qt::LeftButton, {}, upper);
+    EXPECT_GE(stopped.toInt(), 8);
+    EXPECT_EQ(form->AutoCloseUpDown->position(), 60);
+}
 
 TEST_F(SettingFormTest, ArrowsFollowTheEditsEnabledState) {
     create();

@@ -6,6 +6,7 @@
 
 #include "BuildTexts.h"
 #include "Win32Forms.h"
+#include "WindowDesign.h"
 
 namespace nixer::test {
 namespace {
@@ -23,7 +24,7 @@ protected:
 
 TEST_F(Win32AboutDialog, ShowingItStopsTheCountdownForTheRestOfTheRun) {
     ASSERT_TRUE(forms.main().exitTimerEnabled());
-    forms.onDialogShown([](HWND dialog) { Click(GetDlgItem(dialog, IDOK)); });
+    forms.onDialogShown([&](HWND) { Click(forms.about().OKButton()); });
     Click(forms.main().AboutButton());
     EXPECT_FALSE(forms.main().exitTimerEnabled());
     // Well past the one second the countdown had, the program still runs.
@@ -42,13 +43,13 @@ TEST_F(Win32AboutDialog, ShowsTheVersionCopyrightAndAddressesWithTheFocusOnOk) {
         Click(forms.main().AboutButton());
     }
     EXPECT_EQ(TextOf(about.Version()), "Version " NIXER_VERSION_TEXT);
-    EXPECT_EQ(TextOf(about.ProductName()), "Nixer");
+    EXPECT_EQ(TextOf(about.ProductName()), Design::AboutWindow.at("ProductName").caption);
     EXPECT_EQ(TextOf(about.Copyright()), BuildTexts::Copyright);
     EXPECT_EQ(TextOf(about.AboutLabel()), BuildTexts::Description);
     EXPECT_EQ(TextOf(about.URLAddressLabel()), BuildTexts::HomePageAddress);
-    EXPECT_EQ(TextOf(about.MailLabel()), "Mail : ");
+    EXPECT_EQ(TextOf(about.MailLabel()), Design::AboutWindow.at("MailLabel").caption);
     EXPECT_EQ(TextOf(about.MailAddressLabel()), BuildTexts::MailAddress);
-    EXPECT_EQ(TextOf(about.handle()), "ﾊﾞｰｼﾞｮﾝ情報");
+    EXPECT_EQ(TextOf(about.handle()), Design::AboutWindow.caption);
 }
 
 TEST_F(Win32AboutDialog, TheLinksHandTheirAddressesToTheShell) {

@@ -8,7 +8,9 @@
 
 #include "BuildTexts.h"
 #include "CommonControls.h"
+#include "DialogTemplate.h"
 #include "Win32Forms.h"
+#include "WindowDesign.h"
 
 namespace nixer::test {
 namespace {
@@ -45,27 +47,26 @@ TEST(Win32Windows, EveryControlWithAHintShowsItAsATooltipAndNoOtherDoes) {
     Win32Forms forms;
     forms.create();
     TNixerForm& main = forms.main();
-    EXPECT_EQ(HintsOf(main.handle()),
-              (std::map<HWND, std::string>{
-                  {main.IEMemo(), "閉じたInternet Explorerの一覧。"},
-                  {main.NixerButton(), "再度、Internet Explorerを全て閉じる。"},
-                  {main.SettingButton(), "環境設定"},
-                  {main.AboutButton(), "ﾊﾞｰｼﾞｮﾝ情報"},
-                  {main.ExitButton(), "終了。設定した時間を経過すると、自動的に終了します。"},
-              }));
     TSettingForm& setting = forms.setting();
-    EXPECT_EQ(
-        HintsOf(setting.handle()),
-        (std::map<HWND, std::string>{
-            {setting.AutoCloseCheckBox(), "チェックすると、起動後、自動的にNixerが終了します。"},
-            {setting.AutoCloseTimeEdit(),
-             "自動終了するまでの時間を秒の単位で設定します。\r\n0秒を設定すると、自動終了は無効となります。"},
-        }));
     TAboutForm& about = forms.about();
-    EXPECT_EQ(HintsOf(about.handle()), (std::map<HWND, std::string>{
-                                           {about.URLAddressLabel(), "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"},
-                                           {about.MailAddressLabel(), "ﾒｰﾙを送信する"},
-                                       }));
+    // Each window's hints as its design table has them, control by control.
+    const std::pair<HWND, const Design::Window*> windows[] = {
+        {main.handle(), &Design::MainWindow},
+        {setting.handle(), &Design::SettingWindow},
+        {about.handle(), &Design::AboutWindow},
+    };
+    for (const auto& [window, design] : windows) {
+        std::map<HWND, std::string> expected;
+        for (const Design::Control& c : design->controls) {
+            if (!c.hint.empty())
+                expected[GetDlgItem(window, ControlId(*design, c.name))] = std::string(c.hint);
+        }
+        EXPECT_EQ(HintsOf(window), expected) << design->name;
+    }
+    EXPECT_EQ(HintsOf(main.handle()).size(), 5u);
+    EXPECT_EQ(HintsOf(setting.handle()).size(), 2u);
+    EXPECT_EQ(HintsOf(about.handle()).size(), 2u);
+    EXPECT_EQ(HintsOf(about.handle()).count(about.URLAddressLabel()), 1u);
     // Disabled, a control still shows its hint: the window beneath it has it over its area.
     for (HWND window : {main.handle(), setting.handle(), about.handle()}) {
         for (const auto& [control, hint] : HintsOf(window)) {
@@ -88,11 +89,14 @@ TEST(Win32MainWindow, IsSizeableWithCloseBoxOnlyAReadOnlyUnwrappedLogAndASimpleS
     EXPECT_EQ(log & (WS_HSCROLL | WS_VSCROLL), 0);
     EXPECT_TRUE(SendMessageW(main.StatusBar(), SB_ISSIMPLE, 0, 0));
     EXPECT_EQ(GetWindowLongPtrW(main.StatusBar(), GWL_STYLE) & SBARS_SIZEGRIP, SBARS_SIZEGRIP);
-    EXPECT_EQ(LOWORD(SendMessageW(main.handle(), DM_GETDEFID, 0, 0)), IDC_EXITBUTTON);
-    EXPECT_EQ(TextOf(main.NixerButton()), "&Nixer");
-    EXPECT_EQ(TextOf(main.SettingButton()), "&Setting...");
-    EXPECT_EQ(TextOf(main.AboutButton()), "&About...");
-    EXPECT_EQ(TextOf(main.ExitButton()), "E&xit");
+    EXPECT_EQ(GetDlgItem(main.handle(), LOWORD(SendMessageW(main.handle(), DM_GETDEFID, 0, 0))),
+              main.ExitButton());
+    for (const Design::Control& c : Design::MainWindow.controls) {
+        if (c.kind == Design::Kind::Button) {
+            EXPECT_EQ(TextOf(GetDlgItem(main.handle(), ControlId(Design::MainWindow, c.name))), c.caption);
+        }
+    }
+    EXPECT_EQ(TextOf(main.ExitButton()), Design::MainWindow.at("ExitButton").caption);
     // The log keeps a text box's white background although it is read-only.
     HDC dc = CreateCompatibleDC(nullptr);
     const auto brush = SendMessageW(main.handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
