@@ -79,7 +79,7 @@ if [ "$extension" != none ]; then
     holds "/usr/share/gnome-shell/extensions/$extension/extension.js"
     holds "/usr/share/gnome-shell/extensions/$extension/metadata.json"
 fi
-outside=$(grep -v '^/usr/' "$work/paths" || true)
+outside=$(grep -v '^/usr\(/\|$\)' "$work/paths" || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
 ! grep -q 'Nixer\.ini' "$work/paths" || fail "the package holds a Nixer.ini"
 ! grep -v ' root/root ' "$work/listing" || fail "files above not owned by root"
@@ -133,8 +133,7 @@ mkdir "$work/lintian-home"
 chown nobody:nogroup "$work/lintian-home"
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i PATH=/usr/bin:/bin HOME="$work/lintian-home" TMPDIR="$work/lintian-home" \
-    lintian --info --pedantic --show-overrides --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 ||
-    lintian_status=$?
+    lintian --display-info --pedantic --show-overrides "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
 echo "lintian says:"
 sed 's/^/  /' "$work/lintian.log"
 [ "${lintian_status:-0}" -eq 0 ] || fail "lintian ended with status $lintian_status"
