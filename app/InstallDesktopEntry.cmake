@@ -10,6 +10,6 @@ string(REPLACE "%" "%%" quoted "${quoted}")
 set(NIXER_DESKTOP_EXEC "\"${quoted}\"")
 string(REPLACE "\\" "\\\\" NIXER_DESKTOP_TRYEXEC "${launcher}")
 
-configure_file("${NIXER_DESKTOP_TEMPLATE}" "${NIXER_DESKTOP_STAGE}/nixer.desktop" @ONLY)
+configure_file("${NIXER_DESKTOP_TEMPLATE}" "${NIXER_DESKTOP_STAGE}/${NIXER_DESKTOP_FILE}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${NIXER_APPLICATIONSDIR}" TYPE FILE
-     FILES "${NIXER_DESKTOP_STAGE}/nixer.desktop")
+     FILES "${NIXER_DESKTOP_STAGE}/${NIXER_DESKTOP_FILE}")

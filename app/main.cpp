@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     nixer::InstallFontSubstitutes();
     // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
     QApplication::setWindowIcon(nixer::AppIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("nixer"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(NIXER_APP_ID));
 
     nixer::DesktopAdapters desktop = nixer::CreateDesktopAdapters();
     nixer::PosixFileStore disk;

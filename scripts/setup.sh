@@ -18,6 +18,8 @@ run_packages=(
     fonts-ipafont-gothic
     # A private display when there is none, and its screenshot.
     xvfb openbox xdotool imagemagick
+    # The Debian package (cmake --preset deb): Debian's build flags and the computed dependencies.
+    dpkg-dev file
 )
 test_packages=(
     libgtest-dev
@@ -26,6 +28,8 @@ test_packages=(
     # Real X clients and tools the X11 tests drive.
     xterm x11-utils x11-apps
     desktop-file-utils
+    # The Debian package's checks.
+    lintian appstream
     # A real X session manager for the session tests is built on the library clients use.
     libsm-dev
     # A headless wlroots compositor with XWayland and a terminal for the Wayland tests.

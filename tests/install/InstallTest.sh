@@ -2,12 +2,13 @@
 # Installs the build into a temporary prefix (with a blank in its path, as home directories may
 # have), checks what lands where, starts the installed launcher and uninstalls again.
 # Arguments: build directory, uninstall script, desktop-file-validate, the GNOME Shell
-# extension's uuid (none when built without it).
+# extension's uuid (none when built without it), the application's id.
 set -eu
 build=$1
 uninstall=$2
 validate=$3
 extension=$4
+id=$5
 
 fail() {
     echo "FAIL: $*" >&2
@@ -29,10 +30,12 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 program="$prefix/lib/nixer/Nixer"
 launcher="$prefix/bin/nixer"
-entry="$prefix/share/applications/nixer.desktop"
+entry="$prefix/share/applications/$id.desktop"
 [ -x "$program" ] || fail "no executable at $program"
 [ -x "$launcher" ] || fail "no launcher at $launcher"
 [ -f "$entry" ] || fail "no menu entry at $entry"
+[ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no AppStream metainfo for $id"
+gzip -t "$prefix/share/man/man1/nixer.1.gz" || fail "no manual page"
 for icon in 16x16/apps/nixer.png 32x32/apps/nixer.png scalable/apps/nixer.svg; do
     [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "no icon $icon"
 done
