@@ -43,6 +43,8 @@ test_packages=(
     # The Windows builds (mingw-w64, GoogleTest's sources) and Wine for their tests; never wine32
     # or any other i386 package.
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine64 wine
+    # The Windows installer (MSI) is built with wixl and its tables read with msitools.
+    wixl msitools
     # Wine's own fonts draw the frames' buttons and captions; the Japanese locale makes Wine show
     # the windows' Japanese captions rather than question marks.
     fonts-wine locales

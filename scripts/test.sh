@@ -27,13 +27,15 @@ run_suite() {
 
 # --- Windows -------------------------------------------------------------------------------
 # Cross-built with mingw-w64: the 64-bit build with every test under Wine (in a prefix inside
-# build-win64, which the tests make and end themselves), the 32-bit build compiled and linked.
+# build-win64, which the tests make and end themselves), the 32-bit build compiled and linked,
+# and its MSI's tables read.
 run_windows() {
     cmake --preset windows-x64
     cmake --build --preset windows-x64 -j"$(nproc)"
     ctest --preset windows-x64 -j"$(nproc)"
     cmake --preset windows-x86
     cmake --build --preset windows-x86 -j"$(nproc)"
+    ctest --preset windows-x86
 }
 if $windows_only; then
     run_windows

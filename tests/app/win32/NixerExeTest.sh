@@ -17,45 +17,10 @@ mkdir -p "$work"
 rm -rf "$run"
 mkdir -p "$run"
 
-export WINEPREFIX="$work/wine-prefix" WINEDEBUG=-all
-unset WAYLAND_DISPLAY
-# Window captions follow the locale; without the Japanese one they show as question marks.
-if locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-    export LC_ALL=ja_JP.UTF-8
-else
-    export LC_ALL=C.UTF-8
-fi
-
-xvfb_pid=""
-cleanup() {
-    wineserver -k </dev/null >/dev/null 2>&1 || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
+export WINEPREFIX="$work/wine-prefix"
+. "$(dirname "$0")/x11-wine.sh"
+trap end_wine_and_xvfb EXIT
 trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_until() {
-    bound=$(($1 * 10))
-    shift
-    tries=0
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -lt "$bound" ] || return 1
-        sleep 0.1
-    done
-}
-
-window_named() { xdotool search --onlyvisible --name "$1"; }
-no_window_named() { ! xdotool search --onlyvisible --name "$1"; }
 
 # A picture once the screen has stopped changing, so every window has finished drawing.
 settled_shot() {
@@ -71,33 +36,9 @@ settled_shot() {
     rm -f "$1.a.png"
 }
 
-# A display of our own: Xvfb picks a free number and tells it.
-rm -f "$work/display"
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_told() { grep -q '^[0-9][0-9]*$' "$work/display"; }
-wait_until 30 display_told || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-
-# The prefix, made once and kept in the build directory. No window manager runs, so Wine draws
-# the frames itself, with its own fonts; the design font maps to the IPA font Debian has. Wine is
-# told that no window manager runs (Managed=N): Wine 10 otherwise waits for one to acknowledge
-# each change, and a dialog the program has hidden stays on the X screen.
-if [ ! -e "$WINEPREFIX/.nixer-x11-ready-2" ]; then
-    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-    LC_ALL=C.UTF-8 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-        /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f </dev/null >/dev/null 2>&1
-    if [ -d /usr/share/wine/fonts ]; then
-        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-        cp -f /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    fi
-    wineserver -w </dev/null >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.nixer-x11-ready-2"
-fi
-wineserver -p60 </dev/null >/dev/null 2>&1 || true
+start_xvfb "$work"
+# The prefix is made once and kept in the build directory.
+prepare_x11_prefix
 # The screen's density as Wine gives it to programs started afterwards: 96 (100 %) unless set.
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
@@ -108,17 +49,7 @@ cp "$nixer" "$run/Nixer.exe"
 
 # 1. Closing, ending by itself, saving.
 printf '[Setting]\r\nExitTime=1\r\n' >"$run/Nixer.ini"
-wine "$window" "Nixer test - Microsoft Internet Explorer" </dev/null >/dev/null 2>&1 &
-wine "$window" "Nixer test - Bystander" </dev/null >/dev/null 2>&1 &
-wait_until 60 window_named "Microsoft Internet Explorer" || fail "the browser stand-in never appeared"
-wait_until 60 window_named "Nixer test - Bystander" || fail "the bystander never appeared"
-
-status=0
-timeout 90 wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 || status=$?
-[ "$status" -ne 124 ] || fail "Nixer did not end by itself within 90 seconds"
-[ "$status" -eq 0 ] || fail "Nixer ended with status $status"
-wait_until 30 no_window_named "Microsoft Internet Explorer" || fail "the matching window is still open"
-window_named "Nixer test - Bystander" >/dev/null || fail "the bystander was closed too"
+sweep_ends_by_itself "$window" "$run/Nixer.exe"
 
 printf '[Setting]\r\nExitTime=1\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n' >"$work/expected.ini"
 cmp "$work/expected.ini" "$run/Nixer.ini" || {
