@@ -5,7 +5,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

@@ -6,7 +6,7 @@
 #include "Dpi.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "WindowText.h"
 
 namespace nixer {

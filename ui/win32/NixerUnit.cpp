@@ -10,7 +10,7 @@
 #include "ErrorBox.h"
 #include "NixerError.h"
 #include "SettingUnit.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "WindowFrame.h"
 #include "WindowText.h"
 
