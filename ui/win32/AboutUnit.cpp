@@ -40,7 +40,6 @@ TAboutForm::TAboutForm(NixerServices& services, HWND owner)
 
 TAboutForm::~TAboutForm() {
     if (AboutForm == this) AboutForm = nullptr;
-    if (m_icon) DestroyIcon(m_icon);
 }
 
 void TAboutForm::initDialog() {
@@ -72,11 +71,10 @@ void TAboutForm::layout(UINT dpi) {
 
     // The 32 x 32 image at its natural size for this density, from the top-left of its area.
     const int iconSize = ScaleToDpi(32, dpi);
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER),
-                                               IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR));
-    SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    if (m_icon) DestroyIcon(m_icon);
-    m_icon = icon;
+    OwnedIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER),
+                                                 IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
+    SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    m_icon = std::move(icon);
     placeControl(IDC_PROGRAMICON, InPanel(36, 14, 33, 33), dpi);
 
     placeCentred(IDC_PRODUCTNAME, InPanel(84, 20, 73, 20), m_productNameFont, dpi);

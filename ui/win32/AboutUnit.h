@@ -9,6 +9,7 @@
 #include "NixerServices.h"
 #include "ResourceIds.h"
 #include "ToolTips.h"
+#include "Win32Handles.h"
 
 namespace nixer {
 
@@ -62,7 +63,7 @@ private:
     DesignFont m_productNameFont;
     DesignFont m_versionFont;
     DesignFont m_linkFont;
-    HICON m_icon = nullptr;
+    OwnedIcon m_icon;
     ToolTips m_tips;
     bool m_focusOkOnShow = false;
 };

@@ -11,6 +11,7 @@
 #include "NixerWindow.h"
 #include "ResourceIds.h"
 #include "ToolTips.h"
+#include "Win32Handles.h"
 
 namespace nixer {
 
@@ -87,8 +88,8 @@ private:
     UINT m_dpi = 96;
     DesignFont m_font;
     ToolTips m_tips;
-    HICON m_bigIcon = nullptr;
-    HICON m_smallIcon = nullptr;
+    OwnedIcon m_bigIcon;
+    OwnedIcon m_smallIcon;
     std::string m_statusText;
     std::wstring m_sweepLog;  // the running sweep's lines, shown when it ends
     std::int32_t m_timerInterval = 0;
