@@ -15,7 +15,7 @@
 #include "SettingsFile.h"
 #include "SettingsPlace.h"
 #include "StartAnswerBox.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "Win32AddressOpener.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"

@@ -15,7 +15,7 @@
 
 #include "BenchmarkSupport.h"
 #include "ChildProgram.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "Win32WindowSystem.h"
 
 namespace {

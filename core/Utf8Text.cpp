@@ -32,21 +32,16 @@ std::pair<char32_t, std::size_t> Utf8DecodeAt(std::string_view s, std::size_t po
     return {cp, length};
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at `pos`, or 0 when the byte there starts none.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos) {
-    const auto [cp, length] = Utf8DecodeAt(s, pos);
-    return (cp >= 0xD800 && cp <= 0xDFFF) ? 0 : length;
+std::pair<char32_t, std::size_t> Utf8CharacterAt(std::string_view text, std::size_t pos) {
+    const auto [cp, length] = Utf8DecodeAt(text, pos);
+    if (length == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return {0xFFFD, 1};
+    return {cp, length};
 }
-
-}  // namespace
 
 std::string_view Utf8Prefix(std::string_view text, std::size_t characters) {
     std::size_t pos = 0;
     for (std::size_t counted = 0; counted < characters && pos < text.size(); ++counted) {
-        const std::size_t length = Utf8SequenceLength(text, pos);
-        pos += length == 0 ? 1 : length;
+        pos += Utf8CharacterAt(text, pos).second;
     }
     return text.substr(0, pos);
 }

@@ -1,5 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "DesktopAdapters.h"
+
 namespace nixer {
 
 // What the desktop session offers Nixer, as found at start.
@@ -28,5 +36,32 @@ struct AdapterChoice {
 // GNOME Shell's through Nixer's extension, in that order), is the only one used: it already holds
 // the XWayland windows, and no window may be asked twice.
 AdapterChoice ChooseAdapters(const SessionOffer& offer);
+
+// Opens one adapter: sets in `offer` what it found of the session, and returns its window list
+// (with its own key state, where it has one), or no list with the reason in `whyNot`.
+using AdapterAttempt = std::function<DesktopAdapters(SessionOffer& offer, std::string& whyNot)>;
+
+struct BuiltAdapter {
+    WindowAdapter adapter;
+    AdapterAttempt attempt;
+};
+
+// The name NIXER_WINDOW_SYSTEM gives an adapter ("x11", "wayland", "kwin", "gnome"), and the
+// adapter a name gives; nullopt for a name no adapter has.
+std::string_view WindowSystemName(WindowAdapter adapter);
+std::optional<WindowAdapter> WindowSystemNamed(std::string_view name);
+
+struct OpenedDesktop {
+    AdapterChoice choice;
+    // The chosen adapter's list, null when there is none; keys only where the adapter has its own.
+    DesktopAdapters adapters;
+};
+
+// Tries the adapters `built` in the order ChooseAdapters prefers them, each only while its list
+// could still be the one chosen, and keeps the chosen one. `named` (NIXER_WINDOW_SYSTEM, may be
+// null or empty) is tried first; when it names no adapter, or its adapter cannot be opened, that
+// is said and the choice is made as without it. `say` gets each line for stderr.
+OpenedDesktop OpenChosenAdapters(std::span<const BuiltAdapter> built, SessionOffer offer, const char* named,
+                                 const std::function<void(const std::string&)>& say);
 
 }  // namespace nixer

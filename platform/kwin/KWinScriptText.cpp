@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Utf8Text.h"
+
 namespace nixer {
 
 namespace {
@@ -42,44 +44,13 @@ if (!nixerCloseRun) {
 }
 )js";
 
-// The code point of the UTF-8 sequence at `pos`, and its length; U+FFFD and 1 for a bad byte.
-std::uint32_t DecodeAt(std::string_view s, std::size_t pos, std::size_t& length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t n;
-    std::uint32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        min = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    if (pos + n > s.size()) return 0xFFFD;
-    std::uint32_t cp = lead & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(pos + i) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    length = n;
-    return cp;
-}
-
 bool PlainCharacter(std::uint32_t cp) {
     return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == ' ' ||
            cp == '.' || cp == ',' || cp == ':' || cp == '_' || cp == '-' || cp == '{' || cp == '}';
 }
 
 void AppendUnitEscape(std::string& out, std::uint32_t unit) {
-    char buffer[8];
+    char buffer[16];  // room for any 32-bit value, though a UTF-16 unit needs four digits
     std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(unit));
     out += buffer;
 }
@@ -89,8 +60,7 @@ void AppendUnitEscape(std::string& out, std::uint32_t unit) {
 std::string JsStringLiteral(std::string_view text) {
     std::string out = "\"";
     for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t length = 1;
-        const std::uint32_t cp = DecodeAt(text, pos, length);
+        const auto [cp, length] = Utf8CharacterAt(text, pos);
         pos += length;
         if (PlainCharacter(cp)) {
             out += static_cast<char>(cp);

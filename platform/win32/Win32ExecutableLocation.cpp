@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

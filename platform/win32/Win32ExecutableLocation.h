@@ -7,7 +7,7 @@
 namespace nixer {
 
 // The running executable's folder from GetModuleFileNameW, long paths included, as a UTF-8 path
-// (see Utf8.h: every name the system allows comes back exactly).
+// (see WideConversion.h: every name the system allows comes back exactly).
 class Win32ExecutableLocation final : public ExecutableLocation {
 public:
     // The first buffer's size in UTF-16 units; it grows as the path needs.

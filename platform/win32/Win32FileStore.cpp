@@ -7,7 +7,7 @@
 #include <set>
 #include <string_view>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

@@ -4,7 +4,7 @@
 
 namespace nixer {
 
-// Files on Windows, by UTF-8 path (see Utf8.h: a lone surrogate in a name is kept exactly). A
+// Files on Windows, by UTF-8 path (see WideConversion.h: a lone surrogate in a name is kept exactly). A
 // replacement is written to a temporary file in the same folder, flushed, given the old file's
 // attributes and renamed over it in one step.
 class Win32FileStore final : public FileStore {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

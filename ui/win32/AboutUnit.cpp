@@ -5,7 +5,7 @@
 #include "Dpi.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "WindowText.h"
 
 namespace nixer {
@@ -33,7 +33,6 @@ TAboutForm::TAboutForm(NixerServices& services, HWND owner)
 
 TAboutForm::~TAboutForm() {
     if (AboutForm == this) AboutForm = nullptr;
-    if (m_icon) DestroyIcon(m_icon);
 }
 
 void TAboutForm::initDialog() {
@@ -79,11 +78,10 @@ void TAboutForm::layout(UINT dpi) {
 
     // The 32 x 32 image at its natural size for this density, from the top-left of its area.
     const int iconSize = ScaleToDpi(32, dpi);
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER),
-                                               IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR));
-    SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    if (m_icon) DestroyIcon(m_icon);
-    m_icon = icon;
+    OwnedIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER),
+                                                 IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
+    SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    m_icon = std::move(icon);
 
     for (const Design::Control& c : Form.controls) {
         if (c.kind == Design::Kind::Label) {

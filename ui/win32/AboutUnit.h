@@ -12,6 +12,7 @@
 #include "NixerServices.h"
 #include "ResourceIds.h"
 #include "ToolTips.h"
+#include "Win32Handles.h"
 
 namespace nixer {
 
@@ -63,7 +64,7 @@ private:
     AboutDialog m_logic;
     // The fonts the labels are designed in at the current density, one per distinct design font.
     std::vector<std::pair<Design::Font, DesignFont>> m_fonts;
-    HICON m_icon = nullptr;
+    OwnedIcon m_icon;
     ToolTips m_tips;
     bool m_focusOkOnShow = false;
 };

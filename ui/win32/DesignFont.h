@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Win32Handles.h"
+
 namespace nixer {
 
 // The font every window is designed in, "ＭＳ Ｐゴシック" with the Shift-JIS character set, at a
@@ -10,16 +12,11 @@ class DesignFont {
 public:
     DesignFont() = default;
     DesignFont(UINT dpi, int designPixelHeight = 12, bool bold = false, bool underline = false);
-    ~DesignFont();
-    DesignFont(DesignFont&& other) noexcept;
-    DesignFont& operator=(DesignFont&& other) noexcept;
-    DesignFont(const DesignFont&) = delete;
-    DesignFont& operator=(const DesignFont&) = delete;
 
-    HFONT handle() const { return m_font; }
+    HFONT handle() const { return m_font.get(); }
 
 private:
-    HFONT m_font = nullptr;
+    OwnedFont m_font;
 };
 
 // Gives the font to the window without redrawing it; callers lay out and redraw afterwards.

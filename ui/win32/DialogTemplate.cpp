@@ -1,7 +1,7 @@
 #include "DialogTemplate.h"
 
 #include "CommonControls.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

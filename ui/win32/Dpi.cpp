@@ -1,5 +1,7 @@
 #include "Dpi.h"
 
+#include "Win32Handles.h"
+
 namespace nixer {
 
 namespace {
@@ -23,9 +25,8 @@ constexpr int DcdcDisableFontUpdate = 0x0001;
 constexpr int DcdcDisableRelayout = 0x0002;
 
 UINT SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
     return dpi > 0 ? static_cast<UINT>(dpi) : DesignDpi;
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "RunHandler.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

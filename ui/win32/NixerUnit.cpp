@@ -12,7 +12,7 @@
 #include "NixerError.h"
 #include "ResourceIds.h"
 #include "SettingUnit.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "WindowFrame.h"
 #include "WindowText.h"
 
@@ -50,8 +50,6 @@ TNixerForm::~TNixerForm() {
         KillTimer(m_window, ExitTimerId);
         DestroyWindow(m_window);
     }
-    if (m_bigIcon) DestroyIcon(m_bigIcon);
-    if (m_smallIcon) DestroyIcon(m_smallIcon);
     if (NixerForm == this) NixerForm = nullptr;
 }
 
@@ -97,14 +95,12 @@ void TNixerForm::applyDpi(UINT dpi) {
     m_font = std::move(font);
     m_tips.setDpi(dpi);
 
-    HICON bigIcon = LoadProgramIcon(SystemMetricForDpi(SM_CXICON, dpi));
-    HICON smallIcon = LoadProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi));
-    SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
-    if (m_bigIcon) DestroyIcon(m_bigIcon);
-    if (m_smallIcon) DestroyIcon(m_smallIcon);
-    m_bigIcon = bigIcon;
-    m_smallIcon = smallIcon;
+    OwnedIcon bigIcon(LoadProgramIcon(SystemMetricForDpi(SM_CXICON, dpi)));
+    OwnedIcon smallIcon(LoadProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi)));
+    SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
+    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    m_bigIcon = std::move(bigIcon);
+    m_smallIcon = std::move(smallIcon);
 }
 
 void TNixerForm::layoutControls() {

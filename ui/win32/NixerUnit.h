@@ -12,6 +12,7 @@
 #include "NixerView.h"
 #include "NixerWindow.h"
 #include "ToolTips.h"
+#include "Win32Handles.h"
 
 namespace nixer {
 
@@ -90,8 +91,8 @@ private:
     UINT m_dpi = 96;
     DesignFont m_font;
     ToolTips m_tips;
-    HICON m_bigIcon = nullptr;
-    HICON m_smallIcon = nullptr;
+    OwnedIcon m_bigIcon;
+    OwnedIcon m_smallIcon;
     std::string m_statusText;
     std::wstring m_sweepLog;  // the running sweep's lines, shown when it ends
     std::int32_t m_timerInterval = 0;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

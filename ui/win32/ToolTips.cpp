@@ -2,7 +2,7 @@
 
 #include "CommonControls.h"
 #include "Dpi.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

@@ -1,6 +1,6 @@
 #include "WindowText.h"
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer {
 

@@ -12,8 +12,8 @@
 #include "CommandLine.h"
 #include "ConstDef.h"
 #include "TempDir.h"
-#include "Utf8.h"
 #include "Wait.h"
+#include "WideConversion.h"
 
 namespace nixer::test {
 namespace {

@@ -208,6 +208,23 @@ TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThr
     EXPECT_TRUE(xterm.waitForExit(ClientLimit)) << "xterm did not close";
 }
 
+// NIXER_WINDOW_SYSTEM naming a window system that cannot be reached: one line on stderr, and the
+// compositor's list as without it.
+TEST_F(WaylandDesktopTest, ANamedWindowSystemThatCannotBeReachedIsSaidAndTheOwnChoiceIsMade) {
+    test::ScopedEnvironment wayland("WAYLAND_DISPLAY", sway->waylandDisplay());
+    test::ScopedEnvironment noX("DISPLAY", std::nullopt);
+    test::ScopedEnvironment named("NIXER_WINDOW_SYSTEM", "x11");
+    ::testing::internal::CaptureStderr();
+    DesktopAdapters desktop = CreateDesktopAdapters();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(dynamic_cast<WaylandWindowSystem*>(desktop.windows.get()), nullptr);
+    EXPECT_FALSE(desktop.keys->knownAtStart());
+    EXPECT_TRUE(said.starts_with("nixer: NIXER_WINDOW_SYSTEM=x11 cannot be used: ")) << said;
+    EXPECT_TRUE(said.ends_with("; choosing one automatically\n")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 TEST_F(WaylandDesktopTest, AWindowThatRefusesStaysAndIsCountedAgainNextSweep) {
     const std::string title = "Refusing - Microsoft Internet Explorer";
     const std::string report = temp.file("refused");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace {
 

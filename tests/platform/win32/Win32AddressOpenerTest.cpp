@@ -6,8 +6,8 @@
 
 #include "ChildProgram.h"
 #include "TempDir.h"
-#include "Utf8.h"
 #include "Wait.h"
+#include "WideConversion.h"
 #include "Win32AddressOpener.h"
 #include "Win32TestFiles.h"
 

@@ -11,7 +11,7 @@
 
 #include "ChildProgram.h"
 #include "TempDir.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
 #include "Win32TestFiles.h"

@@ -14,8 +14,8 @@
 #include "FakeFileStore.h"
 #include "SettingsFile.h"
 #include "TempDir.h"
-#include "Utf8.h"
 #include "Wait.h"
+#include "WideConversion.h"
 #include "Win32FileStore.h"
 #include "Win32TestFiles.h"
 

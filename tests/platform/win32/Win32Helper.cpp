@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
 

@@ -1,6 +1,6 @@
 #include "Win32TestFiles.h"
 
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer::test {
 

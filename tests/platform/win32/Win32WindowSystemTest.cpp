@@ -12,8 +12,8 @@
 #include "ChildProgram.h"
 #include "RecordingSweepView.h"
 #include "TempDir.h"
-#include "Utf8.h"
 #include "Wait.h"
+#include "WideConversion.h"
 #include "Win32WindowSystem.h"
 #include "WindowListing.h"
 

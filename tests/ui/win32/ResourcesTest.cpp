@@ -6,7 +6,7 @@
 
 #include "CommonControls.h"
 #include "ResourceIds.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 
 namespace nixer::test {
 namespace {

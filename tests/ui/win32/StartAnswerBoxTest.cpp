@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "StartAnswerBox.h"
-#include "Utf8.h"
 #include "Wait.h"
+#include "WideConversion.h"
 
 namespace nixer::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "CommonControls.h"
 #include "ErrorBox.h"
 #include "MessageLoop.h"
-#include "Utf8.h"
+#include "WideConversion.h"
 #include "WindowText.h"
 
 namespace nixer::test {

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "WideConversion.h"
 
 #include <windows.h>
 
