@@ -16,6 +16,8 @@ run_packages=(
     qt6-base-dev libgl-dev qt6-wayland
     libxcb1-dev libx11-dev libx11-xcb-dev libwayland-dev
     fonts-ipafont-gothic
+    # The program icon's sizes and its Windows .ico, rendered from its SVG at build time.
+    librsvg2-bin icoutils
     # A private display when there is none, and its screenshot.
     xvfb openbox xdotool imagemagick
 )

@@ -33,8 +33,13 @@ entry="$prefix/share/applications/nixer.desktop"
 [ -x "$program" ] || fail "no executable at $program"
 [ -x "$launcher" ] || fail "no launcher at $launcher"
 [ -f "$entry" ] || fail "no menu entry at $entry"
-for icon in 16x16/apps/nixer.png 32x32/apps/nixer.png scalable/apps/nixer.svg; do
-    [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "no icon $icon"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/nixer.svg" ] || fail "no scalable icon"
+# A PNG's width and height are the big-endian words at bytes 16 and 20 of its header.
+for size in 16 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/nixer.png"
+    [ -f "$icon" ] || fail "no ${size} px icon"
+    shape=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$shape" = "${size}x${size}" ] || fail "the ${size} px icon is $shape"
 done
 
 # GNOME Shell finds an extension in <data dir>/gnome-shell/extensions/<uuid>.
