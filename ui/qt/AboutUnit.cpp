@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -13,11 +12,13 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "Accessibility.h"
 #include "AppIcon.h"
 #include "BuildTexts.h"
 #include "ConstDef.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "LinkLabel.h"
 #include "NixerUnit.h"
 #include "WindowPlacement.h"
 
@@ -58,6 +59,8 @@ TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
          {ProductName, Version, Copyright, AboutLabel, URLAddressLabel, MailLabel, MailAddressLabel}) {
         FitToText(label);
     }
+    MailAddressLabel->move(Accessibility::FollowingLeft(MailAddressLabel->x(), MailLabel->geometry().right() + 1),
+                           MailAddressLabel->y());
 }
 
 TAboutForm::~TAboutForm() {
@@ -87,7 +90,7 @@ void TAboutForm::createComponents() {
     // The 32 x 32 image at its natural size from the top-left corner, never scaled to the area.
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setScaledContents(false);
-    ProgramIcon->setPixmap(AppIconImage32());
+    ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     ProductName = createLabel(QStringLiteral("Nixer"), QRect(84, 20, 73, 20), DesignFont(21, true), centred);
@@ -101,7 +104,8 @@ void TAboutForm::createComponents() {
     AboutLabel->setObjectName(QStringLiteral("AboutLabel"));
 
     URLAddressLabel = createLinkLabel(QString::fromUtf8(BuildTexts::HomePageAddress), QPoint(36, 100),
-                                      QStringLiteral("ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"));
+                                      QStringLiteral("ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする"),
+                                      [this] { RunHandler([this] { URLAddressLabelClick(); }); });
     URLAddressLabel->setObjectName(QStringLiteral("URLAddressLabel"));
     const QString mailCaption = QStringLiteral("Mail : ");
     MailLabel = createLabel(mailCaption,
@@ -109,10 +113,14 @@ void TAboutForm::createComponents() {
                             DesignFont(), Qt::AlignLeft | Qt::AlignTop);
     MailLabel->setObjectName(QStringLiteral("MailLabel"));
     MailAddressLabel = createLinkLabel(QString::fromUtf8(BuildTexts::MailAddress), QPoint(88, 120),
-                                       QStringLiteral("ﾒｰﾙを送信する"));
+                                       QStringLiteral("ﾒｰﾙを送信する"),
+                                       [this] { RunHandler([this] { MailAddressLabelClick(); }); });
     MailAddressLabel->setObjectName(QStringLiteral("MailAddressLabel"));
 
-    // The only control that takes the keyboard focus, so Enter, Esc and Space always reach it.
+    // OK has the focus at each showing; the links follow it in the Tab order, for the keyboard
+    // and for screen readers.
+    setTabOrder(OKButton, URLAddressLabel);
+    setTabOrder(URLAddressLabel, MailAddressLabel);
     OKButton->setFocus();
 }
 
@@ -127,18 +135,22 @@ QLabel* TAboutForm::createLabel(const QString& text, const QRect& geometry, cons
     return label;
 }
 
-QLabel* TAboutForm::createLinkLabel(const QString& text, const QPoint& position, const QString& hint) {
+QLabel* TAboutForm::createLinkLabel(const QString& text, const QPoint& position, const QString& hint,
+                                    const std::function<void()>& open) {
     QFont font = DesignFont();
     font.setUnderline(true);
+    auto* label = new LinkLabel(text, Panel1);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
     // The width follows the text, as an auto-sized label's does.
-    const QRect geometry(position, QSize(QFontMetrics(font).horizontalAdvance(text), 12));
-    QLabel* label = createLabel(text, geometry, font, Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(QRect(position, QSize(QFontMetrics(font).horizontalAdvance(text), 12)));
+    connect(label, &LinkLabel::clicked, this, open);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label->setPalette(palette);
     label->setCursor(Qt::PointingHandCursor);
     label->setToolTip(hint);
-    label->installEventFilter(this);
     return label;
 }
 
@@ -186,6 +198,8 @@ void TAboutForm::reject() {
 
 void TAboutForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
+        // Drawn for the density of the screen the dialog now stands on.
+        ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
         RunHandler([this] { FormShow(); });
     }
     QDialog::showEvent(event);
@@ -207,20 +221,6 @@ void TAboutForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (label && mouse->button() == Qt::LeftButton &&
-            label->rect().contains(mouse->position().toPoint())) {
-            if (label == URLAddressLabel) RunHandler([this] { URLAddressLabelClick(); });
-            if (label == MailAddressLabel) RunHandler([this] { MailAddressLabelClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace nixer

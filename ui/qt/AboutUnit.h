@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "AboutDialog.h"
 #include "AboutView.h"
@@ -54,13 +55,13 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createComponents();
     QLabel* createLabel(const QString& text, const QRect& geometry, const QFont& font,
                         Qt::Alignment alignment);
-    QLabel* createLinkLabel(const QString& text, const QPoint& position, const QString& hint);
+    QLabel* createLinkLabel(const QString& text, const QPoint& position, const QString& hint,
+                            const std::function<void()>& open);
     void setVersionText(const std::string& text) override;
     void setCopyrightText(const std::string& text) override;
     void focusOkButton() override;

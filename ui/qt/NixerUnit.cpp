@@ -1,5 +1,6 @@
 #include "NixerUnit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "AboutUnit.h"
+#include "Accessibility.h"
 #include "ConstDef.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
@@ -82,6 +84,7 @@ void TNixerForm::createComponents() {
     IEMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     IEMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     IEMemo->setToolTip(QStringLiteral("閉じたInternet Explorerの一覧。"));
+    IEMemo->setAccessibleName(QString::fromUtf8(Accessibility::LogName));
     IEMemo->setMinimumSize(0, 0);
     IEMemo->installEventFilter(this);
 
@@ -112,6 +115,7 @@ void TNixerForm::createComponents() {
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFixedHeight(19);
     StatusBar->setSizeGripEnabled(true);
+    StatusBar->setAccessibleName(QString::fromUtf8(Accessibility::StatusBarName));
     // One permanent text, which passing tooltips and menus never clear.
     m_statusText = new QLabel(StatusBar);
     m_statusText->setObjectName(QStringLiteral("StatusText"));
@@ -196,6 +200,18 @@ void TNixerForm::sweepEnded() {
     if (!m_sweepLines.isEmpty()) IEMemo->appendPlainText(m_sweepLines.join(QLatin1Char('\n')));
     m_sweepLines.clear();
     m_statusText->setText(m_sweepStatus);
+    announceStatus();
+}
+
+void TNixerForm::announceStatus() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Each sweep's result is read out wherever the focus is, as a status bar's news should be.
+    QAccessibleAnnouncementEvent announcement(StatusBar, m_sweepStatus);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Before Qt 6.8 there is no announcement; the status text's own name change is all a screen
+    // reader is told.
+#endif
 }
 
 void TNixerForm::setCaption(const std::string& caption) {

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <limits>
 
+#include "Accessibility.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "NixerUnit.h"
@@ -65,8 +66,11 @@ void TSettingForm::createComponents() {
     AutoCloseUpDown = new UpDown(this);
     AutoCloseUpDown->setObjectName(QStringLiteral("AutoCloseUpDown"));
     AutoCloseUpDown->setGeometry(193, 32, 15, 20);
-    AutoCloseUpDown->setRange(0, 60);
+    AutoCloseUpDown->setRange(Accessibility::DelayMinimum, Accessibility::DelayMaximum);
     AutoCloseUpDown->setBuddy(AutoCloseTimeEdit);
+    // The label names the edit for a screen reader (its labelled-by relation); it has no
+    // mnemonic, so nothing changes for the keyboard.
+    AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
     OkButton = new QPushButton(QStringLiteral("登 録"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));

@@ -1,5 +1,6 @@
 #include "SettingUnit.h"
 
+#include "Accessibility.h"
 #include "CommonControls.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
@@ -12,8 +13,6 @@ TSettingForm* SettingForm = nullptr;
 namespace {
 
 constexpr SIZE DesignClientSize{225, 99};
-constexpr int UpDownMinimum = 0;
-constexpr int UpDownMaximum = 60;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ void TSettingForm::initDialog() {
 
     HWND upDown = AutoCloseUpDown();
     SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(AutoCloseTimeEdit()), 0);
-    SendMessageW(upDown, UDM_SETRANGE32, UpDownMinimum, UpDownMaximum);
+    SendMessageW(upDown, UDM_SETRANGE32, Accessibility::DelayMinimum, Accessibility::DelayMaximum);
     SendMessageW(upDown, UDM_SETPOS32, 0, 0);
     // One step of 1 however long an arrow is held: no acceleration.
     UDACCEL step{0, 1};
