@@ -209,8 +209,10 @@ void TNixerForm::announceStatus() {
     QAccessibleAnnouncementEvent announcement(StatusBar, m_sweepStatus);
     QAccessible::updateAccessibility(&announcement);
 #else
-    // Before Qt 6.8 there is no announcement; the status text's own name change is all a screen
-    // reader is told.
+    // Before Qt 6.8 there is no announcement; a name change of the status text, sent even when a
+    // sweep repeats the last one's text, is all a screen reader can be told.
+    QAccessibleEvent changed(m_statusText, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 #endif
 }
 

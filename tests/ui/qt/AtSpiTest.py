@@ -144,8 +144,10 @@ class AtSpiTest(unittest.TestCase):
         return None
 
     def window(self, title):
+        # A hidden dialog stays among the application's windows, no longer showing.
         for window in self.app:
-            if window is not None and window.name == title:
+            if window is not None and window.name == title and window.getState().contains(
+                    self.pyatspi.STATE_SHOWING):
                 return window
         return None
 
@@ -200,7 +202,8 @@ class AtSpiTest(unittest.TestCase):
                 continue
             with self.subTest(window=name, role=role, name=control_name):
                 node = self.control(window, role, control_name)
-                self.assertIsNotNone(node, "no %s named %s" % (role, control_name))
+                self.assertIsNotNone(node, "no %s named %s among %s" % (
+                    role, control_name, [(n.getRoleName(), n.name) for n in self.controls(window)]))
                 self.check(node, labelled_by, actions, value)
 
     def check(self, node, labelled_by, actions, value):
