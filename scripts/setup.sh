@@ -36,6 +36,8 @@ test_packages=(
     kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
     # A headless GNOME Shell with its settings store, and gjs for the extension's module form.
     gnome-shell mutter gjs libglib2.0-bin dconf-gsettings-backend dconf-service
+    # The accessibility bus and its Python client, for the screen-reader test of the windows.
+    at-spi2-core python3-pyatspi
     # A sandbox made as Flatpak makes one, for the extension's refusal of sandboxed callers.
     bubblewrap
     # The Windows builds (mingw-w64, GoogleTest's sources) and Wine for their tests; never wine32
