@@ -109,6 +109,7 @@ struct Control {
     bool textWidth = false;  // the width follows the caption, as an auto-sized label's does
     bool link = false;       // link look, hand pointer; a click opens its address
     KeyRules keys = NoFocus;
+    std::string_view accessibleName{};  // read by a screen reader where no caption names the control
     std::string_view buddy{};  // an UpDown's edit
     Range range{};             // an UpDown's numbers
 };
@@ -178,7 +179,8 @@ inline constexpr Control MainControls[] = {
      .rect = {4, 6, 270, 132},
      .dock = Dock::Client,
      .tabOrder = 0,
-     .keys = LogKeys},
+     .keys = LogKeys,
+     .accessibleName = "閉じたInternet Explorerの一覧"},
     {.name = "TopPanel", .kind = Kind::Panel, .rect = {0, 0, 351, 6}, .dock = Dock::Top},
     {.name = "LeftPanel", .kind = Kind::Panel, .rect = {0, 6, 4, 132}, .dock = Dock::Left},
     {.name = "RightPanel", .kind = Kind::Panel, .rect = {274, 6, 77, 132}, .dock = Dock::Right},
@@ -214,7 +216,11 @@ inline constexpr Control MainControls[] = {
      .rect = {5, 100, 68, 25},
      .tabOrder = 4,
      .keys = ButtonKeys},
-    {.name = "StatusBar", .kind = Kind::StatusBar, .rect = {0, 142, 351, 19}, .dock = Dock::Bottom},
+    {.name = "StatusBar",
+     .kind = Kind::StatusBar,
+     .rect = {0, 142, 351, 19},
+     .dock = Dock::Bottom,
+     .accessibleName = "状態"},
     {.name = "BottomPanel", .kind = Kind::Panel, .rect = {0, 138, 351, 4}, .dock = Dock::Bottom},
 };
 
@@ -319,7 +325,8 @@ inline constexpr Control AboutControls[] = {
      .rect = {36, 100, 0, 12},
      .font = {12, false, true},
      .textWidth = true,
-     .link = true},
+     .link = true,
+     .tabOrder = 1},
     {.name = "MailLabel",
      .kind = Kind::Label,
      .parent = "Panel1",
@@ -334,7 +341,8 @@ inline constexpr Control AboutControls[] = {
      .rect = {88, 120, 0, 12},
      .font = {12, false, true},
      .textWidth = true,
-     .link = true},
+     .link = true,
+     .tabOrder = 2},
     {.name = "OKButton",
      .kind = Kind::Button,
      .caption = "OK",

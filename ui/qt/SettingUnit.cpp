@@ -63,6 +63,9 @@ void TSettingForm::createComponents() {
     ApplyDesign(AutoCloseUpDown, arrows);
     AutoCloseUpDown->setRange(arrows.range.minimum, arrows.range.maximum);
     AutoCloseUpDown->setBuddy(AutoCloseTimeEdit);
+    // The label names the edit for a screen reader (its labelled-by relation); it has no
+    // mnemonic, so nothing changes for the keyboard.
+    AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
     const Design::Control& ok = Form.at("OkButton");
     OkButton = new QPushButton(DesignText(ok.caption), this);
