@@ -54,7 +54,7 @@ void TSettingForm::createComponents() {
     connect(AutoCloseCheckBox, &QCheckBox::toggled, this, &TSettingForm::AutoCloseCheckBoxClick);
 
     const Design::Control& edit = Form.at("AutoCloseTimeEdit");
-    AutoCloseTimeEdit = new QLineEdit(DesignText(edit.caption), this);
+    AutoCloseTimeEdit = new StepEdit(DesignText(edit.caption), this);
     ApplyDesign(AutoCloseTimeEdit, edit);
     AutoCloseTimeEdit->setMaxLength(std::numeric_limits<int>::max());  // any text, any length
 

@@ -117,7 +117,7 @@ public:
 };
 
 QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("QLineEdit") && ArrowsOf(object))
+    if (className == QLatin1String(StepEdit::staticMetaObject.className()) && ArrowsOf(object))
         return new SpinButtonAccessible(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(UpDown::staticMetaObject.className()))
         return new ArrowsAccessible(static_cast<UpDown*>(object));
