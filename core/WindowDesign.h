@@ -81,6 +81,8 @@ inline constexpr KeyRules LogKeys{.escape = Key::Nothing, .enter = Key::Own, .sp
 inline constexpr KeyRules ButtonKeys{.escape = Key::Nothing, .enter = Key::Press, .space = Key::Press};
 inline constexpr KeyRules CancelButtonKeys{
     .escape = Key::PressCancel, .enter = Key::Press, .space = Key::Press};
+// A link opens on Enter and Space; Esc still presses the window's cancel button.
+inline constexpr KeyRules LinkKeys{.escape = Key::PressCancel, .enter = Key::Press, .space = Key::Press};
 inline constexpr KeyRules CheckBoxKeys{.escape = Key::Nothing, .enter = Key::Nothing, .space = Key::Toggle};
 inline constexpr KeyRules StepEditKeys{.escape = Key::Nothing,
                                        .enter = Key::Nothing,
@@ -317,6 +319,12 @@ inline constexpr Control AboutControls[] = {
      .caption = BuildTexts::Description,
      .rect = {16, 80, 225, 12},
      .align = Align::Centre},
+    {.name = "OKButton",
+     .kind = Kind::Button,
+     .caption = "OK",
+     .rect = {105, 162, 64, 25},
+     .tabOrder = 0,
+     .keys = CancelButtonKeys},
     {.name = "URLAddressLabel",
      .kind = Kind::Label,
      .parent = "Panel1",
@@ -326,7 +334,8 @@ inline constexpr Control AboutControls[] = {
      .tabOrder = 1,
      .font = {12, false, true},
      .textWidth = true,
-     .link = true},
+     .link = true,
+     .keys = LinkKeys},
     {.name = "MailLabel",
      .kind = Kind::Label,
      .parent = "Panel1",
@@ -342,13 +351,8 @@ inline constexpr Control AboutControls[] = {
      .tabOrder = 2,
      .font = {12, false, true},
      .textWidth = true,
-     .link = true},
-    {.name = "OKButton",
-     .kind = Kind::Button,
-     .caption = "OK",
-     .rect = {105, 162, 64, 25},
-     .tabOrder = 0,
-     .keys = CancelButtonKeys},
+     .link = true,
+     .keys = LinkKeys},
 };
 
 // OK is the only control the focus reaches, and both the default and the cancel button: Enter,
