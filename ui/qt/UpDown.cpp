@@ -55,17 +55,17 @@ public:
         return value ? QVariant(*value) : QVariant();
     }
     void setCurrentValue(const QVariant& value) override {
-        if (!edit()->isEnabled()) return;
+        if (!edit()->isEnabled() || !arrows()) return;
         const int clamped = std::clamp(value.toInt(), arrows()->minimum(), arrows()->maximum());
         edit()->setText(QString::fromStdString(IntToText(clamped)));
     }
-    QVariant maximumValue() const override { return arrows()->maximum(); }
-    QVariant minimumValue() const override { return arrows()->minimum(); }
+    QVariant maximumValue() const override { return arrows() ? QVariant(arrows()->maximum()) : QVariant(); }
+    QVariant minimumValue() const override { return arrows() ? QVariant(arrows()->minimum()) : QVariant(); }
     QVariant minimumStepSize() const override { return 1; }
 
     QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
     void doAction(const QString& action) override {
-        if (!arrows()->isEnabled()) return;
+        if (!arrows() || !arrows()->isEnabled()) return;
         if (action == increaseAction()) arrows()->stepUp();
         if (action == decreaseAction()) arrows()->stepDown();
     }
@@ -117,18 +117,28 @@ public:
 };
 
 QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(StepEdit::staticMetaObject.className()) && ArrowsOf(object))
+    // Not waiting for the arrows: Qt keeps the first interface made for an object, and one may be
+    // asked for before the edit is given its arrows.
+    if (className == QLatin1String(StepEdit::staticMetaObject.className()))
         return new SpinButtonAccessible(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(UpDown::staticMetaObject.className()))
         return new ArrowsAccessible(static_cast<UpDown*>(object));
     return nullptr;
 }
 
+void InstallSpinButtonFactory() {
+    static const bool installed = (QAccessible::installFactory(SpinButtonFactory), true);
+    (void)installed;
+}
+
 }  // namespace
 
+StepEdit::StepEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    InstallSpinButtonFactory();
+}
+
 UpDown::UpDown(QWidget* parent) : QWidget(parent), m_repeat(new QTimer(this)) {
-    static const bool factoryInstalled = (QAccessible::installFactory(SpinButtonFactory), true);
-    (void)factoryInstalled;
+    InstallSpinButtonFactory();
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_repeat, &QTimer::timeout, this, &UpDown::repeatStep);

@@ -19,7 +19,7 @@ class StepEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    using QLineEdit::QLineEdit;
+    explicit StepEdit(const QString& text, QWidget* parent = nullptr);
 };
 
 class UpDown : public QWidget {

@@ -29,7 +29,7 @@ EXPOSED = [
     ("main", "push button", "Exit", None, ["Press", "SetFocus"], None),
     ("main", "status bar", "状態", None, None, None),
     ("setting", "check box", "起動後、自動的に終了する", None, None, None),
-    ("setting", "spin button", "自動終了するまでの時間", "自動終了するまでの時間", None, (5.0, 0.0, 60.0, 1.0)),
+    ("setting", "spin button", "自動終了するまでの時間", "自動終了するまでの時間", None, (0.0, 0.0, 60.0, 1.0)),
     ("setting", "push button", "登 録", None, ["Press", "SetFocus"], None),
     ("setting", "push button", "ｷｬﾝｾﾙ", None, ["Press", "SetFocus"], None),
     ("about", "push button", "OK", None, ["Press", "SetFocus"], None),
@@ -107,7 +107,7 @@ class AtSpiTest(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="nixer-atspi-")
         program = os.path.join(self.folder, "Nixer")
         shutil.copy(NIXER, program)
-        # No automatic exit, so each path ends only by its own keys.
+        # No automatic exit, so each path ends only by its own keys; the delay shows 0.
         with open(os.path.join(self.folder, "Nixer.ini"), "w") as ini:
             ini.write("[Setting]\nExitTime=0\n")
         # The addresses a link opens land in a file instead of a browser.
