@@ -81,6 +81,8 @@ inline constexpr KeyRules LogKeys{.escape = Key::Nothing, .enter = Key::Own, .sp
 inline constexpr KeyRules ButtonKeys{.escape = Key::Nothing, .enter = Key::Press, .space = Key::Press};
 inline constexpr KeyRules CancelButtonKeys{
     .escape = Key::PressCancel, .enter = Key::Press, .space = Key::Press};
+// A link opens on Enter and Space; Esc still presses the window's cancel button.
+inline constexpr KeyRules LinkKeys{.escape = Key::PressCancel, .enter = Key::Press, .space = Key::Press};
 inline constexpr KeyRules CheckBoxKeys{.escape = Key::Nothing, .enter = Key::Nothing, .space = Key::Toggle};
 inline constexpr KeyRules StepEditKeys{.escape = Key::Nothing,
                                        .enter = Key::Nothing,
@@ -109,6 +111,7 @@ struct Control {
     bool textWidth = false;  // the width follows the caption, as an auto-sized label's does
     bool link = false;       // link look, hand pointer; a click opens its address
     KeyRules keys = NoFocus;
+    std::string_view accessibleName{};  // read by a screen reader where no caption names the control
     std::string_view buddy{};  // an UpDown's edit
     Range range{};             // an UpDown's numbers
 };
@@ -178,7 +181,8 @@ inline constexpr Control MainControls[] = {
      .rect = {4, 6, 270, 132},
      .dock = Dock::Client,
      .tabOrder = 0,
-     .keys = LogKeys},
+     .keys = LogKeys,
+     .accessibleName = "閉じたInternet Explorerの一覧"},
     {.name = "TopPanel", .kind = Kind::Panel, .rect = {0, 0, 351, 6}, .dock = Dock::Top},
     {.name = "LeftPanel", .kind = Kind::Panel, .rect = {0, 6, 4, 132}, .dock = Dock::Left},
     {.name = "RightPanel", .kind = Kind::Panel, .rect = {274, 6, 77, 132}, .dock = Dock::Right},
@@ -214,7 +218,11 @@ inline constexpr Control MainControls[] = {
      .rect = {5, 100, 68, 25},
      .tabOrder = 4,
      .keys = ButtonKeys},
-    {.name = "StatusBar", .kind = Kind::StatusBar, .rect = {0, 142, 351, 19}, .dock = Dock::Bottom},
+    {.name = "StatusBar",
+     .kind = Kind::StatusBar,
+     .rect = {0, 142, 351, 19},
+     .dock = Dock::Bottom,
+     .accessibleName = "状態"},
     {.name = "BottomPanel", .kind = Kind::Panel, .rect = {0, 138, 351, 4}, .dock = Dock::Bottom},
 };
 
@@ -311,15 +319,23 @@ inline constexpr Control AboutControls[] = {
      .caption = BuildTexts::Description,
      .rect = {16, 80, 225, 12},
      .align = Align::Centre},
+    {.name = "OKButton",
+     .kind = Kind::Button,
+     .caption = "OK",
+     .rect = {105, 162, 64, 25},
+     .tabOrder = 0,
+     .keys = CancelButtonKeys},
     {.name = "URLAddressLabel",
      .kind = Kind::Label,
      .parent = "Panel1",
      .caption = BuildTexts::HomePageAddress,
      .hint = "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする",
      .rect = {36, 100, 0, 12},
+     .tabOrder = 1,
      .font = {12, false, true},
      .textWidth = true,
-     .link = true},
+     .link = true,
+     .keys = LinkKeys},
     {.name = "MailLabel",
      .kind = Kind::Label,
      .parent = "Panel1",
@@ -332,15 +348,11 @@ inline constexpr Control AboutControls[] = {
      .caption = BuildTexts::MailAddress,
      .hint = "ﾒｰﾙを送信する",
      .rect = {88, 120, 0, 12},
+     .tabOrder = 2,
      .font = {12, false, true},
      .textWidth = true,
-     .link = true},
-    {.name = "OKButton",
-     .kind = Kind::Button,
-     .caption = "OK",
-     .rect = {105, 162, 64, 25},
-     .tabOrder = 0,
-     .keys = CancelButtonKeys},
+     .link = true,
+     .keys = LinkKeys},
 };
 
 // OK is the only control the focus reaches, and both the default and the cancel button: Enter,

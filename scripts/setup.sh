@@ -16,6 +16,8 @@ run_packages=(
     qt6-base-dev libgl-dev qt6-wayland
     libxcb1-dev libx11-dev libx11-xcb-dev libwayland-dev
     fonts-ipafont-gothic
+    # The program icon's sizes and its Windows .ico, rendered from its SVG at build time.
+    librsvg2-bin icoutils
     # A private display when there is none, and its screenshot.
     xvfb openbox xdotool imagemagick
     # The Debian package (cmake --preset deb): Debian's build flags and the computed dependencies.
@@ -38,6 +40,8 @@ test_packages=(
     kwin-wayland dbus-daemon qdbus-qt5 wayland-utils
     # A headless GNOME Shell with its settings store, and gjs for the extension's module form.
     gnome-shell mutter gjs libglib2.0-bin dconf-gsettings-backend dconf-service
+    # The accessibility bus and its Python client, for the screen-reader test of the windows.
+    at-spi2-core python3-pyatspi
     # A sandbox made as Flatpak makes one, for the extension's refusal of sandboxed callers.
     bubblewrap
     # The Windows builds (mingw-w64, GoogleTest's sources) and Wine for their tests; never wine32

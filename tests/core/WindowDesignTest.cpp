@@ -61,7 +61,7 @@ TEST(WindowDesign, TabOrderRunsAsDesigned) {
     const std::vector<std::vector<std::string>> expected = {
         {"IEMemo", "NixerButton", "SettingButton", "AboutButton", "ExitButton"},
         {"AutoCloseCheckBox", "AutoCloseTimeEdit", "OkButton", "CancelButton"},
-        {"OKButton"},
+        {"OKButton", "URLAddressLabel", "MailAddressLabel"},
     };
     for (std::size_t w = 0; w < std::size(Windows); ++w) {
         std::vector<const Control*> cycle;

@@ -36,8 +36,13 @@ entry="$prefix/share/applications/$id.desktop"
 [ -f "$entry" ] || fail "no menu entry at $entry"
 [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no AppStream metainfo for $id"
 gzip -t "$prefix/share/man/man1/nixer.1.gz" || fail "no manual page"
-for icon in 16x16/apps/nixer.png 32x32/apps/nixer.png scalable/apps/nixer.svg; do
-    [ -f "$prefix/share/icons/hicolor/$icon" ] || fail "no icon $icon"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/nixer.svg" ] || fail "no scalable icon"
+# A PNG's width and height are the big-endian words at bytes 16 and 20 of its header.
+for size in 16 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/nixer.png"
+    [ -f "$icon" ] || fail "no ${size} px icon"
+    shape=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$shape" = "${size}x${size}" ] || fail "the ${size} px icon is $shape"
 done
 
 # GNOME Shell finds an extension in <data dir>/gnome-shell/extensions/<uuid>.

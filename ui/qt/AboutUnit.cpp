@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -13,11 +12,13 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "Accessibility.h"
 #include "AppIcon.h"
 #include "ConstDef.h"
 #include "DesignWidgets.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "LinkLabel.h"
 #include "NixerUnit.h"
 #include "WindowPlacement.h"
 
@@ -60,6 +61,8 @@ TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
          {ProductName, Version, Copyright, AboutLabel, URLAddressLabel, MailLabel, MailAddressLabel}) {
         FitToText(label);
     }
+    MailAddressLabel->move(Accessibility::FollowingLeft(MailAddressLabel->x(), MailLabel->geometry().right() + 1),
+                           MailAddressLabel->y());
 }
 
 TAboutForm::~TAboutForm() {
@@ -81,7 +84,7 @@ void TAboutForm::createComponents() {
     // The 32 x 32 image at its natural size from the top-left corner, never scaled to the area.
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setScaledContents(false);
-    ProgramIcon->setPixmap(AppIconImage32());
+    ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
 
     ProductName = createLabel(Form.at("ProductName"));
     Version = createLabel(Form.at("Version"));
@@ -97,17 +100,31 @@ void TAboutForm::createComponents() {
     ApplyDefaultButton(this, Form);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
 
-    // The only control that takes the keyboard focus, so Enter, Esc and Space always reach it.
+    // OK has the focus at each showing; the links follow it in the Tab order, for the keyboard
+    // and for screen readers.
+    ApplyTabOrder(this, Form);
     OKButton->setFocus();
 }
 
 QLabel* TAboutForm::createLabel(const Design::Control& control) {
-    auto* label = new QLabel(DesignText(control.caption), Panel1);
+    QLabel* label = nullptr;
+    if (control.link) {
+        auto* link = new LinkLabel(DesignText(control.caption), Panel1);
+        connect(link, &LinkLabel::clicked, this, [this, link] {
+            RunHandler([this, link] {
+                if (link == URLAddressLabel) URLAddressLabelClick();
+                if (link == MailAddressLabel) MailAddressLabelClick();
+            });
+        });
+        label = link;
+    } else {
+        label = new QLabel(DesignText(control.caption), Panel1);
+        label->setFocusPolicy(Qt::NoFocus);
+    }
     label->setFont(DesignFont(control.font));
     const Qt::Alignment across = control.align == Design::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
-    label->setFocusPolicy(Qt::NoFocus);
     ApplyDesign(label, control);
     if (control.textWidth) {
         // The width follows the text, as an auto-sized label's does.
@@ -120,7 +137,6 @@ QLabel* TAboutForm::createLabel(const Design::Control& control) {
         palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
         label->setPalette(palette);
         label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(this);
     }
     return label;
 }
@@ -169,6 +185,8 @@ void TAboutForm::reject() {
 
 void TAboutForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
+        // Drawn for the density of the screen the dialog now stands on.
+        ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
         RunHandler([this] { FormShow(); });
     }
     QDialog::showEvent(event);
@@ -186,20 +204,6 @@ void TAboutForm::setVisible(bool visible) {
 void TAboutForm::keyPressEvent(QKeyEvent* event) {
     // OKButton is also the cancel button: Esc presses it, giving the OK result.
     if (!HandleDesignKey(this, Form, event)) QDialog::keyPressEvent(event);
-}
-
-bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (label && mouse->button() == Qt::LeftButton &&
-            label->rect().contains(mouse->position().toPoint())) {
-            if (label == URLAddressLabel) RunHandler([this] { URLAddressLabelClick(); });
-            if (label == MailAddressLabel) RunHandler([this] { MailAddressLabelClick(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace nixer

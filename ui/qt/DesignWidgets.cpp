@@ -58,6 +58,7 @@ Qt::WindowFlags DesignFrameFlags(const Design::Window& window) {
 void ApplyDesign(QWidget* widget, const Design::Control& control) {
     widget->setObjectName(DesignText(control.name));
     if (!control.hint.empty()) widget->setToolTip(DesignHint(control.hint));
+    if (!control.accessibleName.empty()) widget->setAccessibleName(DesignText(control.accessibleName));
     if (control.dock == Design::Dock::None && !control.textWidth)
         widget->setGeometry(DesignRect(control.rect));
 }

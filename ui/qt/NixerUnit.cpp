@@ -1,5 +1,6 @@
 #include "NixerUnit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -184,6 +185,20 @@ void TNixerForm::sweepEnded() {
     if (!m_sweepLines.isEmpty()) IEMemo->appendPlainText(m_sweepLines.join(QLatin1Char('\n')));
     m_sweepLines.clear();
     m_statusText->setText(m_sweepStatus);
+    announceStatus();
+}
+
+void TNixerForm::announceStatus() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Each sweep's result is read out wherever the focus is, as a status bar's news should be.
+    QAccessibleAnnouncementEvent announcement(StatusBar, m_sweepStatus);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Before Qt 6.8 there is no announcement; a name change of the status text, sent even when a
+    // sweep repeats the last one's text, is all a screen reader can be told.
+    QAccessibleEvent changed(m_statusText, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+#endif
 }
 
 void TNixerForm::setCaption(const std::string& caption) {

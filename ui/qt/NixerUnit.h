@@ -90,6 +90,7 @@ private:
     void createComponents();
     void showIfFirst();
     void applyOuterGeometry();
+    void announceStatus();
 
     NixerServices& m_services;
     NixerWindow m_logic;

@@ -54,7 +54,7 @@ void TSettingForm::createComponents() {
     connect(AutoCloseCheckBox, &QCheckBox::toggled, this, &TSettingForm::AutoCloseCheckBoxClick);
 
     const Design::Control& edit = Form.at("AutoCloseTimeEdit");
-    AutoCloseTimeEdit = new QLineEdit(DesignText(edit.caption), this);
+    AutoCloseTimeEdit = new StepEdit(DesignText(edit.caption), this);
     ApplyDesign(AutoCloseTimeEdit, edit);
     AutoCloseTimeEdit->setMaxLength(std::numeric_limits<int>::max());  // any text, any length
 
@@ -63,6 +63,9 @@ void TSettingForm::createComponents() {
     ApplyDesign(AutoCloseUpDown, arrows);
     AutoCloseUpDown->setRange(arrows.range.minimum, arrows.range.maximum);
     AutoCloseUpDown->setBuddy(AutoCloseTimeEdit);
+    // The label names the edit for a screen reader (its labelled-by relation); it has no
+    // mnemonic, so nothing changes for the keyboard.
+    AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
     const Design::Control& ok = Form.at("OkButton");
     OkButton = new QPushButton(DesignText(ok.caption), this);

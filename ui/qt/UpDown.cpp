@@ -1,5 +1,7 @@
 #include "UpDown.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,7 +16,129 @@
 
 namespace nixer {
 
+namespace {
+
+const char* const ArrowsProperty = "nixerUpDown";
+
+UpDown* ArrowsOf(QObject* edit) {
+    return qobject_cast<UpDown*>(edit->property(ArrowsProperty).value<QObject*>());
+}
+
+// The edit and its arrows, read by a screen reader as one spin button: the edit's text with its
+// number as the value, the arrows' range and step, and their two presses as actions.
+class SpinButtonAccessible : public QAccessibleWidget,
+                             public QAccessibleValueInterface,
+                             public QAccessibleTextInterface {
+public:
+    explicit SpinButtonAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return edit()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // Value: the edit's number when it is one; the edit takes any text.
+    QVariant currentValue() const override {
+        const std::optional<std::int32_t> value = TextToInt(edit()->text().toStdString());
+        return value ? QVariant(*value) : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override {
+        if (!edit()->isEnabled() || !arrows()) return;
+        const int clamped = std::clamp(value.toInt(), arrows()->minimum(), arrows()->maximum());
+        edit()->setText(QString::fromStdString(IntToText(clamped)));
+    }
+    QVariant maximumValue() const override { return arrows() ? QVariant(arrows()->maximum()) : QVariant(); }
+    QVariant minimumValue() const override { return arrows() ? QVariant(arrows()->minimum()) : QVariant(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& action) override {
+        if (!arrows() || !arrows()->isEnabled()) return;
+        if (action == increaseAction()) arrows()->stepUp();
+        if (action == decreaseAction()) arrows()->stepDown();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == increaseAction()) return {QStringLiteral("Up")};
+        if (action == decreaseAction()) return {QStringLiteral("Down")};
+        return {};
+    }
+
+    // Text: the edit's own, so what is typed is read back.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = *start + static_cast<int>(edit()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { edit()->deselect(); }
+    void setSelection(int, int start, int end) override { edit()->setSelection(start, end - start); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return edit()->text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+private:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    UpDown* arrows() const { return ArrowsOf(widget()); }
+};
+
+// The arrows themselves are part of that spin button, not a control of their own.
+class ArrowsAccessible : public QAccessibleWidget {
+public:
+    explicit ArrowsAccessible(UpDown* arrows) : QAccessibleWidget(arrows) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* SpinButtonFactory(const QString& className, QObject* object) {
+    // Not waiting for the arrows: Qt keeps the first interface made for an object, and one may be
+    // asked for before the edit is given its arrows.
+    if (className == QLatin1String(StepEdit::staticMetaObject.className()))
+        return new SpinButtonAccessible(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String(UpDown::staticMetaObject.className()))
+        return new ArrowsAccessible(static_cast<UpDown*>(object));
+    return nullptr;
+}
+
+void InstallSpinButtonFactory() {
+    static const bool installed = (QAccessible::installFactory(SpinButtonFactory), true);
+    (void)installed;
+}
+
+}  // namespace
+
+StepEdit::StepEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    InstallSpinButtonFactory();
+}
+
 UpDown::UpDown(QWidget* parent) : QWidget(parent), m_repeat(new QTimer(this)) {
+    InstallSpinButtonFactory();
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_repeat, &QTimer::timeout, this, &UpDown::repeatStep);
@@ -41,6 +165,7 @@ void UpDown::setBuddy(QLineEdit* buddy) {
     if (m_buddy) m_buddy->removeEventFilter(this);
     m_buddy = buddy;
     if (m_buddy) {
+        m_buddy->setProperty(ArrowsProperty, QVariant::fromValue<QObject*>(this));
         m_buddy->installEventFilter(this);
         setEnabled(m_buddy->isEnabled());
     }
@@ -68,7 +193,11 @@ void UpDown::stepBy(int delta) {
     }
     m_position = std::clamp(start + delta, m_minimum, m_maximum);
     // Rewritten even at a limit, so the edit always shows where the arrows stand after a press.
-    if (m_buddy) m_buddy->setText(QString::fromStdString(IntToText(m_position)));
+    if (m_buddy) {
+        m_buddy->setText(QString::fromStdString(IntToText(m_position)));
+        QAccessibleValueChangeEvent changed(m_buddy, m_position);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QRect UpDown::arrowRect(Arrow arrow) const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QWidget>
 
-class QLineEdit;
 class QTimer;
 
 namespace nixer {
@@ -13,6 +13,15 @@ namespace nixer {
 // controls do, until it is let go. A press starts from the edit's number when that is a whole number
 // within the range, otherwise from the arrows' own position. The edit itself keeps taking any
 // text. The arrows never take the focus, and they follow the edit's enabled state.
+// The edit an UpDown steps. Its own class, so that a screen reader is handed the edit and its
+// arrows as one spin button rather than Qt's plain line edit.
+class StepEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit StepEdit(const QString& text, QWidget* parent = nullptr);
+};
+
 class UpDown : public QWidget {
     Q_OBJECT
 

@@ -14,7 +14,9 @@ struct Win32Class {
 };
 
 Win32Class ClassOf(const Design::Window& window, const Design::Control& control) {
-    const DWORD tabStop = control.tabOrder >= 0 ? WS_TABSTOP : 0;
+    // A static control draws no focus and takes no key, so the links are left out of Windows'
+    // Tab cycle until they act as links there.
+    const DWORD tabStop = control.tabOrder >= 0 && control.kind != Design::Kind::Label ? WS_TABSTOP : 0;
     switch (control.kind) {
         case Design::Kind::Memo:
             return {L"EDIT",

@@ -14,8 +14,10 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "AboutUnit.h"
+#include "AppIcon.h"
 #include "BuildTexts.h"
 #include "DesignWidgets.h"
 #include "NixerError.h"
@@ -149,7 +151,10 @@ TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
     const Row rows[] = {
         {form.URLAddressLabel, DesignRect(Design::AboutWindow.at("URLAddressLabel").rect).topLeft()},
         {form.MailLabel, DesignRect(Design::AboutWindow.at("MailLabel").rect).topLeft()},
-        {form.MailAddressLabel, DesignRect(Design::AboutWindow.at("MailAddressLabel").rect).topLeft()},
+        // Moved right of its design only as far as the prefix's text reaches.
+        {form.MailAddressLabel,
+         {std::max(Design::AboutWindow.at("MailAddressLabel").rect.left, form.MailLabel->geometry().right() + 1),
+          Design::AboutWindow.at("MailAddressLabel").rect.top}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label->objectName().toStdString());
@@ -235,15 +240,48 @@ TEST_F(AboutFormTest, ProgramIconShowsThe32PixelImageUnscaledFromTheTopLeft) {
     EXPECT_EQ(form.ProgramIcon->alignment(), Qt::AlignLeft | Qt::AlignTop);
 }
 
-TEST_F(AboutFormTest, OnlyTheOkButtonTakesTheFocus) {
+TEST(AppIconTest, HasAnImageForEverySizeADesktopAsksFor) {
+    const QList<QSize> sizes = AppIcon().availableSizes();
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+}
+
+// Drawn from an image of the screen's own size, never a 32 px image stretched.
+TEST(AppIconTest, AboutImageIsDrawnForTheScreensDensity) {
+    for (qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QPixmap image = AppIconImage32(ratio);
+        EXPECT_EQ(image.size(), QSize(32, 32) * ratio);
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+    }
+}
+
+// OK first, then the two links, which Tab alone reaches; nothing else takes the focus.
+TEST_F(AboutFormTest, OkAndThenTheLinksTakeTheFocus) {
     TAboutForm form(services);
     EXPECT_EQ(form.OKButton->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     EXPECT_TRUE(form.OKButton->isDefault());
+    for (QWidget* link : {form.URLAddressLabel, form.MailAddressLabel}) {
+        EXPECT_EQ(link->focusPolicy(), Qt::TabFocus) << link->objectName().toStdString();
+    }
     for (QWidget* other : form.findChildren<QWidget*>()) {
-        if (other == form.OKButton) continue;
+        if (other == form.OKButton || other == form.URLAddressLabel || other == form.MailAddressLabel) continue;
         SCOPED_TRACE(other->objectName().toStdString());
         EXPECT_EQ(other->focusPolicy(), Qt::NoFocus);
     }
+    std::vector<QWidget*> tabOrder;
+    for (QWidget* next = form.OKButton->nextInFocusChain(); next != form.OKButton; next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus) tabOrder.push_back(next);
+    }
+    EXPECT_EQ(tabOrder, (std::vector<QWidget*>{form.URLAddressLabel, form.MailAddressLabel}));
+}
+
+TEST_F(AboutFormTest, MailPrefixAndAddressDoNotOverlap) {
+    TAboutForm form(services);
+    EXPECT_LE(form.MailLabel->geometry().right(), form.MailAddressLabel->geometry().left() - 1);
+    EXPECT_GE(form.MailAddressLabel->x(), 88);
+    EXPECT_EQ(form.MailAddressLabel->y(), 120);
 }
 
 class ClosingKeyTest : public AboutFormTest, public ::testing::WithParamInterface<Qt::Key> {};
@@ -444,6 +482,50 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"Mail", &TAboutForm::MailAddressLabel,
                               "mailto:", std::string("mailto:") + BuildTexts::MailAddress}),
     [](const ::testing::TestParamInfo<LinkRow>& info) { return std::string(info.param.name); });
+
+struct LinkKeyRow {
+    const char* name;
+    int tabs;  // from OK
+    Qt::Key key;
+    std::string expected;
+};
+
+void PrintTo(const LinkKeyRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LinkKeyTest : public AboutFormTest, public ::testing::WithParamInterface<LinkKeyRow> {};
+
+TEST_P(LinkKeyTest, TabToALinkAndItsKeyOpensIt) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    for (int tab = 0; tab < GetParam().tabs; ++tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    QTest::keyClick(QApplication::focusWidget(), GetParam().key);
+
+    EXPECT_EQ(opener.opened, std::vector<std::string>{GetParam().expected});
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LinkKeyTest,
+    ::testing::Values(LinkKeyRow{"HomePageEnter", 1, Qt::Key_Return, BuildTexts::HomePageAddress},
+                      LinkKeyRow{"HomePageSpace", 1, Qt::Key_Space, BuildTexts::HomePageAddress},
+                      LinkKeyRow{"MailEnter", 2, Qt::Key_Enter, std::string("mailto:") + BuildTexts::MailAddress},
+                      LinkKeyRow{"MailSpace", 2, Qt::Key_Space, std::string("mailto:") + BuildTexts::MailAddress}),
+    [](const ::testing::TestParamInfo<LinkKeyRow>& info) { return std::string(info.param.name); });
+
+TEST_F(AboutFormTest, EscOnALinkStillClosesWithResultOne) {
+    TAboutForm form(services);
+    openAndActivate(form);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.URLAddressLabel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), 1);
+    EXPECT_TRUE(opener.opened.empty());
+}
 
 TEST_F(AboutFormTest, ClickingAnythingElseOpensNothing) {
     TAboutForm form(services);
