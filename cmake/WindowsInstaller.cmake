@@ -30,14 +30,14 @@ function(nixer_add_msi target)
     add_custom_command(OUTPUT ${ARG_OUTPUT}
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nixer> Nixer.exe
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE License.txt
-        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/icons/nixer.ico nixer.ico
+        COMMAND ${CMAKE_COMMAND} -E copy ${NIXER_ICON_DIR}/nixer.ico nixer.ico
         COMMAND ${NIXER_WIXL} --arch ${NIXER_MSI_ARCH} -D Version=${ARG_VERSION} -D Win64=${NIXER_MSI_WIN64}
                 -D Publisher=${NIXER_PUBLISHER} -D Description=${NIXER_DESCRIPTION}
                 -D HomePage=${NIXER_HOMEPAGE_URL} -D Contact=${NIXER_CONTACT_MAIL}
                 -o ${ARG_OUTPUT} ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs
         WORKING_DIRECTORY ${files}
         DEPENDS nixer ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs ${PROJECT_SOURCE_DIR}/LICENSE
-                ${PROJECT_SOURCE_DIR}/icons/nixer.ico
+                nixer_icons ${NIXER_ICON_DIR}/nixer.ico
         COMMENT "Building ${ARG_OUTPUT}"
         VERBATIM)
     add_custom_target(${target} ${all} DEPENDS ${ARG_OUTPUT})
