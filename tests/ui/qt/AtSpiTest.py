@@ -4,7 +4,7 @@
 Run inside a D-Bus session of its own (dbus-run-session); the test starts a private Xvfb, openbox
 and the accessibility bus, runs a copy of Nixer from a folder of its own (its settings beside it)
 and drives it with the keyboard alone. Arguments: the Nixer executable, the build's home page and
-mail address.
+mail address, and the version of Qt it was built with.
 """
 import os
 import shutil
@@ -17,6 +17,7 @@ import unittest
 NIXER = os.path.abspath(sys.argv.pop(1))
 HOME_PAGE = sys.argv.pop(1)
 MAIL = sys.argv.pop(1)
+QT_VERSION = tuple(int(part) for part in sys.argv.pop(1).split("."))
 BOUND = 20.0  # seconds any one awaited condition may take
 
 # What each control exposes: (window, role, name, relation to the control that labels it,
@@ -227,9 +228,19 @@ class AtSpiTest(unittest.TestCase):
         self.assertIsNotNone(status)
         del self.events[:]
         key("alt+n")
-        wait_for("news of the sweep", lambda: any(e.source is not None and e.source.name for e in self.events
-                                                  if e.type in ("object:announcement",
-                                                                "object:property-change:accessible-name")))
+        # The status bar's text is its one label; the news carries that text, however often it repeats.
+        shown = lambda: [n.name for n in self.controls(status) if n.getRoleName() == "label"]
+        if QT_VERSION >= (6, 8):
+            # Read out at once by a screen reader, wherever the focus is.
+            news = lambda: [str(e.any_data) for e in self.events
+                            if e.type == "object:announcement" and e.source is not None and e.source.name == "状態"]
+        else:
+            # All Qt before 6.8 can send: the status label's new name.
+            news = lambda: [e.source.name for e in self.events
+                            if e.type == "object:property-change:accessible-name" and e.source is not None
+                            and e.source.getRoleName() == "label" and e.source.parent.name == "状態"]
+        wait_for("news of the sweep", lambda: news() and news()[-1] in shown())
+        self.assertTrue(news()[-1], "the news of a sweep says nothing")
 
     def test_setting_keys_change_the_delay_and_confirm_it(self):
         dialog = self.open_dialog("alt+s", "環境設定")
