@@ -82,11 +82,8 @@ install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comme
 
 # Built for this project's users, not uploaded to Debian: there is no request for packaging
 # (ITP) among Debian's bugs for the first entry of the changelog to close.
-# The optimiser stores "; choosing one automatically" as the text without its last letter and that
-# letter apart, and lintian's spelling check reads the piece as a misspelt word.
 file(WRITE ${debian}/nixer.lintian-overrides
-     "nixer: initial-upload-closes-no-bugs [usr/share/doc/nixer/changelog.Debian.gz:1]\n"
-     "nixer: spelling-error-in-binary automaticall automatically [usr/lib/nixer/Nixer]\n")
+     "nixer: initial-upload-closes-no-bugs [usr/share/doc/nixer/changelog.Debian.gz:1]\n")
 install(FILES ${debian}/nixer.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME nixer)
 

@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 namespace nixer {
 
 namespace {
+
+// The line is put together through a stream, which takes each text whole from where it is stored:
+// copied by inlined code instead, a text lies in the executable in pieces, and lintian's spelling
+// check reads a piece ("automaticall") as a misspelt word.
+void SayChoosingAutomatically(const std::function<void(const std::string&)>& say, const std::string& setting,
+                              const char* reason, const std::string& detail = {}) {
+    std::ostringstream line;
+    line << "nixer: " << setting << reason << detail << "; choosing one automatically";
+    say(line.str());
+}
 
 struct NamedSystem {
     WindowAdapter adapter;
@@ -99,8 +110,7 @@ OpenedDesktop OpenChosenAdapters(std::span<const BuiltAdapter> built, SessionOff
         const std::string setting = std::string("NIXER_WINDOW_SYSTEM=") + named;
         const std::optional<WindowAdapter> adapter = WindowSystemNamed(named);
         if (!adapter) {
-            say("nixer: " + setting +
-                " names no window system (x11, wayland, kwin or gnome); choosing one automatically");
+            SayChoosingAutomatically(say, setting, " names no window system (x11, wayland, kwin or gnome)");
         } else {
             std::string whyNot = BuiltWithout(*adapter);
             if (const BuiltAdapter* namedAdapter = FindBuilt(built, *adapter)) {
@@ -113,7 +123,7 @@ OpenedDesktop OpenChosenAdapters(std::span<const BuiltAdapter> built, SessionOff
                     return opened;
                 }
             }
-            say("nixer: " + setting + " cannot be used: " + whyNot + "; choosing one automatically");
+            SayChoosingAutomatically(say, setting, " cannot be used: ", whyNot);
         }
     }
 

@@ -128,12 +128,13 @@ readelf --dyn-syms -W "$program" | grep -q '__[a-z_]*_chk' || fail "no fortified
 ! readelf -S -W "$program" | grep -q '\.symtab\|\.debug_\|\.comment' || fail "the executable is not stripped"
 phase "contents checked"
 
-# 3. lintian, as an ordinary user: no error, warning or information tag.
+# 3. lintian, as an ordinary user: no error, warning or information tag. It starts in a folder of
+# its own, since that user may not enter the folder the test was started in (a checkout under /root).
 mkdir "$work/lintian-home"
 chown nobody:nogroup "$work/lintian-home"
-setpriv --reuid=nobody --regid=nogroup --clear-groups \
+(cd "$work/lintian-home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i PATH=/usr/bin:/bin HOME="$work/lintian-home" TMPDIR="$work/lintian-home" \
-    lintian --display-info --pedantic --show-overrides "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+    lintian --display-info --pedantic --show-overrides "$deb") >"$work/lintian.log" 2>&1 || lintian_status=$?
 echo "lintian says:"
 sed 's/^/  /' "$work/lintian.log"
 [ "${lintian_status:-0}" -eq 0 ] || fail "lintian ended with status $lintian_status"

@@ -58,33 +58,50 @@ def pump():
 
 
 class Desktop:
-    """Xvfb, openbox and the accessibility bus, ended in reverse order."""
+    """Xvfb, openbox and the accessibility bus, ended in reverse order. What they say goes to files
+    of their own, shown when one of them has ended too early."""
 
     def __init__(self):
         self.processes = []
+        self.logs = tempfile.mkdtemp(prefix="nixer-atspi-desktop-")
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        self.start("Xvfb", ["-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                    pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             os.environ["DISPLAY"] = ":" + pipe.readline().strip()
-        self.start(["openbox", "--sm-disable"])
+        # Managing the screen once it runs its start-up command: windows shown before that would
+        # never be given the focus.
+        ready = os.path.join(self.logs, "openbox-ready")
+        self.start("openbox", ["--sm-disable", "--startup", "touch " + ready])
+        wait_for("openbox to manage the screen", lambda: os.path.exists(ready) or self.check_running())
         launcher = next(p for p in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
                         if os.path.exists(p))
-        self.start([launcher, "--launch-immediately"])
+        self.start(launcher, ["--launch-immediately"])
 
-    def start(self, command, **options):
-        self.processes.append(subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                               **options))
+    def start(self, program, arguments, **options):
+        log = open(os.path.join(self.logs, os.path.basename(program) + ".log"), "w")
+        self.processes.append((program, subprocess.Popen([program, *arguments], stdout=log, stderr=log,
+                                                         **options)))
+        log.close()
+
+    def check_running(self):
+        for program, process in self.processes:
+            if process.poll() is not None:
+                with open(os.path.join(self.logs, os.path.basename(program) + ".log")) as log:
+                    raise AssertionError("%s ended with status %d, saying:\n%s" % (
+                        program, process.returncode, log.read()))
+        return False
 
     def end(self):
-        for process in reversed(self.processes):
+        for _, process in reversed(self.processes):
             process.terminate()
             try:
                 process.wait(timeout=BOUND)
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+        shutil.rmtree(self.logs)
 
 
 def key(*keys):
@@ -124,6 +141,7 @@ class AtSpiTest(unittest.TestCase):
         self.pyatspi.Registry.registerEventListener(self.events.append, "object:property-change:accessible-name",
                                                     "object:announcement")
         self.app = wait_for("Nixer on the accessibility bus", self.find_app)
+        self.desktop.check_running()
         self.main = wait_for("the main window", lambda: self.window("Nixer Version 1.20"))
         wait_for("the focus on Exit", lambda: self.focused_name() == "Exit")
 
@@ -165,9 +183,14 @@ class AtSpiTest(unittest.TestCase):
         walk(window)
         return found
 
+    def role(self, role):
+        # By the role itself: the names AT-SPI gives roles change between versions ("push button"
+        # became "button").
+        return getattr(self.pyatspi, "ROLE_" + role.upper().replace(" ", "_"))
+
     def control(self, window, role, name):
         for node in self.controls(window):
-            if node.getRoleName() == role and node.name == name:
+            if node.getRole() == self.role(role) and node.name == name:
                 return node
         return None
 
@@ -229,7 +252,7 @@ class AtSpiTest(unittest.TestCase):
         del self.events[:]
         key("alt+n")
         # The status bar's text is its one label; the news carries that text, however often it repeats.
-        shown = lambda: [n.name for n in self.controls(status) if n.getRoleName() == "label"]
+        shown = lambda: [n.name for n in self.controls(status) if n.getRole() == self.role("label")]
         if QT_VERSION >= (6, 8):
             # Read out at once by a screen reader, wherever the focus is.
             news = lambda: [str(e.any_data) for e in self.events
@@ -238,7 +261,7 @@ class AtSpiTest(unittest.TestCase):
             # All Qt before 6.8 can send: the status label's new name.
             news = lambda: [e.source.name for e in self.events
                             if e.type == "object:property-change:accessible-name" and e.source is not None
-                            and e.source.getRoleName() == "label" and e.source.parent.name == "状態"]
+                            and e.source.getRole() == self.role("label") and e.source.parent.name == "状態"]
         wait_for("news of the sweep", lambda: news() and news()[-1] in shown())
         self.assertTrue(news()[-1], "the news of a sweep says nothing")
 
