@@ -18,9 +18,13 @@ namespace {
 
 constexpr UINT_PTR SubclassId = 0x4C4B;  // "LK"
 
+// What the static itself tells its parent of a click.
+WPARAM Clicked(HWND link) {
+    return MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED);
+}
+
 void Open(HWND link) {
-    SendMessageW(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
-                 reinterpret_cast<LPARAM>(link));
+    SendMessageW(GetParent(link), WM_COMMAND, Clicked(link), reinterpret_cast<LPARAM>(link));
 }
 
 bool OpensOn(const MSG& message) {
@@ -100,8 +104,7 @@ void MakeLink(HWND label) {
     traits.addedStates = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_LINKED;
     traits.defaultAction = Utf8ToWide(std::string(Accessibility::LinkAction));
     traits.doDefaultAction = [](HWND link) {
-        PostMessageW(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
-                     reinterpret_cast<LPARAM>(link));
+        PostMessageW(GetParent(link), WM_COMMAND, Clicked(link), reinterpret_cast<LPARAM>(link));
     };
     ExposeAccessible(label, std::move(traits));
 }

@@ -275,6 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkKeyCase{"letterOnMail", "MailAddressLabel", 'A', {}, false}),
     [](const testing::TestParamInfo<LinkKeyCase>& info) { return std::string(info.param.name); });
 
+// Held down, Enter repeats its key press; the link opens once, as for a single press.
+TEST_F(Win32Accessibility, AHeldKeyOpensTheLinkOnce) {
+    inAbout([&](TAboutForm& about) {
+        HWND link = about.URLAddressLabel();
+        SetFocus(link);
+        constexpr LPARAM Repeat = 1 << 30;  // the key was already down
+        PostMessageW(link, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(link, WM_KEYDOWN, VK_RETURN, Repeat | 1);
+        PostMessageW(link, WM_KEYDOWN, VK_RETURN, Repeat | 1);
+        PostMessageW(link, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+        PumpDialog(about.handle());
+    });
+    EXPECT_EQ(forms.opener.opened, std::vector<std::string>{Home});
+}
+
 struct ClickCase {
     const char* name;
     std::function<void(HWND link)> mouse;
