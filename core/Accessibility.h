@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 
 // What the windows tell a screen reader beyond their captions, shared by both front ends.
 namespace nixer::Accessibility {
@@ -11,5 +12,8 @@ namespace nixer::Accessibility {
 constexpr int FollowingLeft(int designedLeft, int precedingRight) {
     return std::max(designedLeft, precedingRight);
 }
+
+// The default action a link offers, in the words Windows' own links use for it.
+inline constexpr std::string_view LinkAction = "Jump";
 
 }  // namespace nixer::Accessibility

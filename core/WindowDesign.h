@@ -112,6 +112,9 @@ struct Control {
     bool link = false;       // link look, hand pointer; a click opens its address
     KeyRules keys = NoFocus;
     std::string_view accessibleName{};  // read by a screen reader where no caption names the control
+    // The label that names the control for a screen reader. It stands right before the control
+    // in the table, where Windows looks for the label of a control without a caption of its own.
+    std::string_view label{};
     std::string_view buddy{};  // an UpDown's edit
     Range range{};             // an UpDown's numbers
 };
@@ -240,10 +243,6 @@ inline constexpr Window MainWindow{
 };
 
 inline constexpr Control SettingControls[] = {
-    {.name = "AutoCloseTimeLabel",
-     .kind = Kind::Label,
-     .caption = "自動終了するまでの時間",
-     .rect = {16, 36, 128, 12}},
     {.name = "AutoCloseCheckBox",
      .kind = Kind::CheckBox,
      .caption = "起動後、自動的に終了する",
@@ -251,13 +250,18 @@ inline constexpr Control SettingControls[] = {
      .rect = {16, 8, 161, 17},
      .tabOrder = 0,
      .keys = CheckBoxKeys},
+    {.name = "AutoCloseTimeLabel",
+     .kind = Kind::Label,
+     .caption = "自動終了するまでの時間",
+     .rect = {16, 36, 128, 12}},
     {.name = "AutoCloseTimeEdit",
      .kind = Kind::Edit,
      .caption = "0",
      .hint = "自動終了するまでの時間を秒の単位で設定します。\r\n0秒を設定すると、自動終了は無効となります。",
      .rect = {160, 32, 33, 20},
      .tabOrder = 1,
-     .keys = StepEditKeys},
+     .keys = StepEditKeys,
+     .label = "AutoCloseTimeLabel"},
     {.name = "AutoCloseUpDown",
      .kind = Kind::UpDown,
      .rect = {193, 32, 15, 20},

@@ -97,6 +97,21 @@ TEST(WindowDesign, StackingOrderAgreesWithTabOrderAndPanelsComeFirst) {
     }
 }
 
+// Windows names a control without a caption of its own after the label just before it among its
+// window's children, which follow the table's order.
+TEST(WindowDesign, ALabelStandsRightBeforeTheControlItNames) {
+    for (const Window* window : Windows) {
+        for (std::size_t i = 0; i < window->controls.size(); ++i) {
+            const Control& c = window->controls[i];
+            if (c.label.empty()) continue;
+            ASSERT_NE(window->find(c.label), nullptr) << c.name;
+            EXPECT_EQ(window->find(c.label)->kind, Kind::Label) << c.name;
+            EXPECT_EQ(window->indexOf(c.label) + 1, i) << c.name;
+        }
+    }
+    EXPECT_EQ(SettingWindow.at("AutoCloseTimeEdit").label, "AutoCloseTimeLabel");
+}
+
 TEST(WindowDesign, EveryNameTheTablesUseExists) {
     for (const Window* window : Windows) {
         SCOPED_TRACE(std::string(window->name));

@@ -65,7 +65,7 @@ void TSettingForm::createComponents() {
     AutoCloseUpDown->setBuddy(AutoCloseTimeEdit);
     // The label names the edit for a screen reader (its labelled-by relation); it has no
     // mnemonic, so nothing changes for the keyboard.
-    AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
+    if (edit.label == label.name) AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
     const Design::Control& ok = Form.at("OkButton");
     OkButton = new QPushButton(DesignText(ok.caption), this);

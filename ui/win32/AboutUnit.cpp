@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Accessibility.h"
 #include "Dpi.h"
 #include "ErrorBox.h"
 #include "NixerUnit.h"
@@ -20,6 +21,14 @@ constexpr int PanelBevelWidth = 2;
 
 RECT ToRect(const Design::Rect& r) {
     return RECT{r.left, r.top, r.right(), r.bottom()};
+}
+
+// A child's rectangle in its parent's client area.
+RECT WindowRectIn(HWND parent, HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 }  // namespace
@@ -90,6 +99,7 @@ void TAboutForm::layout(UINT dpi) {
             placeControl(c, dpi);
         }
     }
+    followMailLabel();
     m_tips.followLayout();
 }
 
@@ -109,6 +119,14 @@ void TAboutForm::placeLabel(const Design::Control& c, UINT dpi) {
     const int height = std::max<int>(rect.bottom - rect.top, text.cy);
     SetWindowPos(label, nullptr, rect.left, rect.top, rect.right - rect.left, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TAboutForm::followMailLabel() const {
+    RECT mail = WindowRectIn(handle(), MailLabel());
+    RECT address = WindowRectIn(handle(), MailAddressLabel());
+    const int left = Accessibility::FollowingLeft(address.left, mail.right);
+    SetWindowPos(MailAddressLabel(), nullptr, left, address.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TAboutForm::paintPanel(HDC dc) const {

@@ -58,6 +58,9 @@ private:
     // A label as designed: its width following its text, or centred and widened about its
     // centre when its text would not fit.
     void placeLabel(const Design::Control& label, UINT dpi);
+    // The mail address starts where the label before it ends, when a font sets that wider than
+    // designed.
+    void followMailLabel() const;
     const DesignFont& fontOf(const Design::Control& control) const;
     void paintPanel(HDC dc) const;
 

@@ -14,9 +14,7 @@ struct Win32Class {
 };
 
 Win32Class ClassOf(const Design::Window& window, const Design::Control& control) {
-    // A static control draws no focus and takes no key, so the links are left out of Windows'
-    // Tab cycle until they act as links there.
-    const DWORD tabStop = control.tabOrder >= 0 && control.kind != Design::Kind::Label ? WS_TABSTOP : 0;
+    const DWORD tabStop = control.tabOrder >= 0 ? WS_TABSTOP : 0;
     switch (control.kind) {
         case Design::Kind::Memo:
             return {L"EDIT",
@@ -40,9 +38,9 @@ Win32Class ClassOf(const Design::Window& window, const Design::Control& control)
         case Design::Kind::Panel:
             break;
     }
-    // A label's text is shown as it stands; a link tells its parent of clicks.
+    // A label's text is shown as it stands; a link tells its parent of clicks and is reached by Tab.
     const DWORD align = control.align == Design::Align::Centre ? SS_CENTER : SS_LEFT;
-    return {L"STATIC", align | SS_NOPREFIX | (control.link ? SS_NOTIFY : 0), 0};
+    return {L"STATIC", align | SS_NOPREFIX | (control.link ? SS_NOTIFY : 0) | tabStop, 0};
 }
 
 // Dialog units of the design font are about two thirds of its pixels; close is enough, as the

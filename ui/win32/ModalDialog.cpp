@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleControls.h"
 #include "Dpi.h"
 #include "ErrorBox.h"
 
@@ -39,6 +40,7 @@ INT_PTR CALLBACK ModalDialog::dialogProc(HWND dialog, UINT message, WPARAM wPara
         auto* self = reinterpret_cast<ModalDialog*>(lParam);
         self->m_dialog = dialog;
         TakeOverDialogScaling(dialog);
+        MakeAccessible(dialog, self->m_design);
         self->initDialog();
         self->applyDpi(WindowDpi(dialog));
         return FALSE;  // the focus is placed at each showing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AboutUnit.h"
+#include "AccessibleControls.h"
 #include "CommonControls.h"
 #include "ConstDef.h"
 #include "Dpi.h"
@@ -72,6 +73,9 @@ void TNixerForm::initControls() {
     // Esc in the log does what its key rule says, not close the window as the edit would.
     if (Form.at("IEMemo").keys.escape == Design::Key::Nothing) IgnoreEscape(memo);
     SendMessageW(StatusBar(), SB_SIMPLE, TRUE, 0);
+    // The status bar's own answer for its simple text differs between systems; the text set last
+    // is the one it shows.
+    MakeAccessible(m_window, Form, [this] { return m_shownStatus; });
     SendMessageW(m_window, DM_SETDEFID, ControlId(Form, Form.defaultButton), 0);
 
     m_tips.create(m_window);
@@ -279,8 +283,9 @@ void TNixerForm::sweepEnded() {
         SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(m_sweepLog.c_str()));
         m_sweepLog.clear();
     }
-    const std::wstring wide = Utf8ToWide(m_statusText);
-    SendMessageW(StatusBar(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(wide.c_str()));
+    m_shownStatus = Utf8ToWide(m_statusText);
+    SendMessageW(StatusBar(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(m_shownStatus.c_str()));
+    AnnounceStatus(StatusBar());
 }
 
 void TNixerForm::setCaption(const std::string& caption) {

@@ -94,7 +94,8 @@ private:
     OwnedIcon m_bigIcon;
     OwnedIcon m_smallIcon;
     std::string m_statusText;
-    std::wstring m_sweepLog;  // the running sweep's lines, shown when it ends
+    std::wstring m_shownStatus;  // the status bar's text, as a screen reader reads it
+    std::wstring m_sweepLog;     // the running sweep's lines, shown when it ends
     std::int32_t m_timerInterval = 0;
     bool m_timerEnabled = false;
     bool m_focusExitOnActivation = false;

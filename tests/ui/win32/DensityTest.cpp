@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+
+#include "Dpi.h"
 #include "Win32Forms.h"
+#include "WindowDesign.h"
 
 namespace nixer::test {
 namespace {
@@ -82,6 +87,72 @@ TEST(Win32Density, TheDialogsScaleTheirClientAreaControlsAndFonts) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 }
+
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+struct IconCase {
+    UINT dpi;
+    int about;  // the About dialog's program icon
+    int small;  // the main window's title-bar icon
+    int big;    // the main window's icon for the task switcher
+};
+
+class Win32IconDensity : public testing::TestWithParam<IconCase> {};
+
+// Each density takes the icon file's image of its own size, never one scaled from another.
+TEST_P(Win32IconDensity, TheIconsAreTheImagesOfTheirSize) {
+    Win32Forms forms;
+    forms.create();
+    const IconCase& row = GetParam();
+    MoveToDensity(forms.main().handle(), row.dpi);
+    MoveToDensity(forms.about().handle(), row.dpi);
+    EXPECT_EQ(
+        IconWidth(reinterpret_cast<HICON>(SendMessageW(forms.about().ProgramIcon(), STM_GETICON, 0, 0))),
+        row.about);
+    EXPECT_EQ(
+        IconWidth(reinterpret_cast<HICON>(SendMessageW(forms.main().handle(), WM_GETICON, ICON_SMALL, 0))),
+        row.small);
+    EXPECT_EQ(
+        IconWidth(reinterpret_cast<HICON>(SendMessageW(forms.main().handle(), WM_GETICON, ICON_BIG, 0))),
+        row.big);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, Win32IconDensity,
+                         testing::Values(IconCase{96, 32, 16, 32}, IconCase{120, 40, 20, 40},
+                                         IconCase{144, 48, 24, 48}, IconCase{192, 64, 32, 64}),
+                         [](const testing::TestParamInfo<IconCase>& info) {
+                             return std::to_string(info.param.dpi) + "dpi";
+                         });
+
+class Win32MailDensity : public testing::TestWithParam<UINT> {};
+
+// The mail address never starts inside the label before it, whatever the font sets it at.
+TEST_P(Win32MailDensity, TheAddressStartsAfterItsLabel) {
+    Win32Forms forms;
+    forms.create();
+    TAboutForm& about = forms.about();
+    MoveToDensity(about.handle(), GetParam());
+    const RECT label = ClientRectOf(about.MailLabel());
+    const RECT address = ClientRectOf(about.MailAddressLabel());
+    EXPECT_GE(address.left, label.right);
+    // Not pushed further than it must go.
+    const int designed =
+        ScaleToDpi(Design::AboutWindow.inClient(Design::AboutWindow.at("MailAddressLabel")).left, GetParam());
+    EXPECT_LE(address.left, std::max<LONG>(label.right, designed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, Win32MailDensity, testing::Values(96u, 144u, 192u),
+                         [](const testing::TestParamInfo<UINT>& info) {
+                             return std::to_string(info.param) + "dpi";
+                         });
 
 }  // namespace
 }  // namespace nixer::test
