@@ -313,10 +313,13 @@ constexpr Outcome Expected(const Case& c) {
         case Act::BackTab:
             return {.focus = NextInTabOrder(window, c.control, -1)};
         case Act::Alt:
+            // A letter presses its control as a click does, and a click gives it the focus.
             for (const Design::Control& other : window.controls) {
                 if (Design::AltLetter(other.caption) != c.letter) continue;
                 const Outcome* pressed = PressOutcome(window, other.name);
-                return pressed ? *pressed : Outcome{};
+                Outcome outcome = pressed ? *pressed : Outcome{};
+                if (outcome.focus.empty()) outcome.focus = other.name;
+                return outcome;
             }
             return {};
         case Act::CloseRequest: {

@@ -110,6 +110,7 @@ TEST(BehaviourCases, ExpectationsFollowTheDesignsRules) {
     EXPECT_EQ(Expected(At(Design::MainWindow, "ExitButton", Act::Tab)).focus, "IEMemo");
     EXPECT_EQ(Expected(At(Design::MainWindow, "IEMemo", Act::BackTab)).focus, "ExitButton");
     EXPECT_EQ(Expected(Case{&Design::MainWindow, "IEMemo", Act::Alt, 'x'}).end, End::ProgramEnds);
+    EXPECT_EQ(Expected(Case{&Design::MainWindow, "IEMemo", Act::Alt, 'n'}).focus, "NixerButton");
     EXPECT_EQ(Expected(Case{&Design::MainWindow, "IEMemo", Act::Alt, 'q'}).end, End::StaysOpen);
     EXPECT_EQ(Expected(At(Design::MainWindow, "IEMemo", Act::CloseRequest)).end, End::ProgramEnds);
 
