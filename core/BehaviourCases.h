@@ -26,15 +26,16 @@ enum class Act {
     DownKey,
     UpClick,  // the up-down's arrow clicked once with the mouse
     DownClick,
-    UpHeld,  // the up-down's arrow held down with the mouse until the number stops, then let go
+    UpHeld,  // the up-down's arrow held down with the mouse until the number reaches the end
+             // of its range (or 10 s pass), then let go
     DownHeld,
     Countdown,  // the main window's countdown left to run: until the program ends, or its delay and 2 s
 };
 
 // The state a case starts from.
 struct Given {
-    std::int32_t exitTime = 5;  // the delay Nixer.ini holds at start
-    bool countdown = false;     // armed at start; otherwise Shift is held at start, so it never runs
+    std::int32_t exitTime = 5;    // the delay Nixer.ini holds at start
+    bool countdown = false;       // armed at start; otherwise Shift is held at start, so it never runs
     std::string_view editText{};  // put into the settings dialog's edit first; empty: as shown
 };
 
@@ -59,8 +60,8 @@ struct Outcome {
     std::string_view shows{};  // the dialog shown modally meanwhile
     bool sweeps = false;       // the main window sweeps the desktop once more
     Opens opens{};
-    std::string_view focus{};  // where the focus goes; empty: it stays
-    bool toggles = false;      // the check box flips
+    std::string_view focus{};                 // where the focus goes; empty: it stays
+    bool toggles = false;                     // the check box flips
     std::optional<std::int32_t> editValue{};  // the number the edit shows afterwards
     std::string_view errorBox{};  // the error box's message; it is titled with the application title
     bool countdownOff = false;    // the countdown no longer runs
@@ -136,7 +137,12 @@ inline constexpr Case Cases[] = {
     {&Main, "NixerButton", Act::Alt, 'x'},
     {&Main, "IEMemo", Act::Alt, 'q'},  // no control's letter
     {&Main, "IEMemo", Act::CloseRequest},
-    {&Main, "ExitButton", Act::Countdown, 0, {.exitTime = 1, .countdown = true}, Outcome{.end = End::ProgramEnds}},
+    {&Main,
+     "ExitButton",
+     Act::Countdown,
+     0,
+     {.exitTime = 1, .countdown = true},
+     Outcome{.end = End::ProgramEnds}},
 
     // The settings dialog: neither default nor cancel button, so Esc does nothing anywhere and
     // Enter presses only a focused button.
@@ -177,12 +183,24 @@ inline constexpr Case Cases[] = {
     {&Setting, "AutoCloseTimeEdit", Act::CloseRequest, 0, {.editText = "9"}},
     // The countdown keeps running while the dialog is open: it ends the program, and the edit
     // that was never confirmed is lost.
-    {&Setting, "AutoCloseTimeEdit", Act::Countdown, 0, {.exitTime = 1, .countdown = true, .editText = "40"},
+    {&Setting,
+     "AutoCloseTimeEdit",
+     Act::Countdown,
+     0,
+     {.exitTime = 1, .countdown = true, .editText = "40"},
      Outcome{.end = End::ProgramEnds}},
     // Letters are no number: the error box, and the dialog stays as it was.
-    {&Setting, "OkButton", Act::Enter, 0, {.editText = "abc"},
+    {&Setting,
+     "OkButton",
+     Act::Enter,
+     0,
+     {.editText = "abc"},
      Outcome{.errorBox = "'abc' is not a valid integer value"}},
-    {&Setting, "AutoCloseCheckBox", Act::Space, 0, {.exitTime = 0, .editText = "abc"},
+    {&Setting,
+     "AutoCloseCheckBox",
+     Act::Space,
+     0,
+     {.exitTime = 0, .editText = "abc"},
      Outcome{.toggles = true, .errorBox = "'abc' is not a valid integer value"}},
 
     // The About dialog: OK is its default and cancel button; the links open by Enter and Space.
@@ -205,7 +223,12 @@ inline constexpr Case Cases[] = {
     {&About, "OKButton", Act::Alt, 'n'},
     {&About, "OKButton", Act::CloseRequest},
     // Showing the dialog stopped the countdown: the program outlives its delay.
-    {&About, "OKButton", Act::Countdown, 0, {.exitTime = 1, .countdown = true}, Outcome{.countdownOff = true}},
+    {&About,
+     "OKButton",
+     Act::Countdown,
+     0,
+     {.exitTime = 1, .countdown = true},
+     Outcome{.countdownOff = true}},
 };
 
 // What pressing `control` of `window` does; nullptr where the table has no such press.
@@ -243,8 +266,9 @@ constexpr Outcome Stepped(const Case& c, int step, bool held) {
     if (!arrows) return {};
     const Design::Range range = arrows->range;
     if (held) return {.editValue = step > 0 ? range.maximum : range.minimum};
-    const std::optional<std::int32_t> start =
-        c.given.editText.empty() ? std::optional<std::int32_t>(c.given.exitTime) : NumberIn(c.given.editText, range);
+    const std::optional<std::int32_t> start = c.given.editText.empty()
+                                                  ? std::optional<std::int32_t>(c.given.exitTime)
+                                                  : NumberIn(c.given.editText, range);
     if (!start) return {};
     std::int32_t value = *start + step;
     value = value < range.minimum ? range.minimum : value > range.maximum ? range.maximum : value;

@@ -41,7 +41,8 @@ TEST(BehaviourCases, CoverEveryKeyOfEveryControlOfEveryWindow) {
         }
         for (const Design::Control& c : window->controls) {
             if (c.kind != Design::Kind::UpDown) continue;
-            for (Act act : {Act::UpKey, Act::DownKey, Act::UpClick, Act::DownClick, Act::UpHeld, Act::DownHeld})
+            for (Act act :
+                 {Act::UpKey, Act::DownKey, Act::UpClick, Act::DownClick, Act::UpHeld, Act::DownHeld})
                 EXPECT_TRUE(HasCase(*window, c.buddy, act)) << static_cast<int>(act);
         }
         EXPECT_TRUE(HasCase(*window, {}, Act::CloseRequest));
@@ -106,7 +107,8 @@ TEST(BehaviourCases, ExpectationsFollowTheDesignsRules) {
     EXPECT_EQ(Expected(At(Design::MainWindow, "SettingButton", Act::Enter)).shows, "SettingForm");
     EXPECT_FALSE(Expected(At(Design::MainWindow, "NixerButton", Act::Escape)).sweeps);
     EXPECT_TRUE(Expected(At(Design::MainWindow, "NixerButton", Act::Space)).sweeps);
-    EXPECT_EQ(Expected(At(Design::MainWindow, "IEMemo", Act::Enter)).end, End::StaysOpen) << "the log keeps Enter";
+    EXPECT_EQ(Expected(At(Design::MainWindow, "IEMemo", Act::Enter)).end, End::StaysOpen)
+        << "the log keeps Enter";
     EXPECT_EQ(Expected(At(Design::MainWindow, "ExitButton", Act::Tab)).focus, "IEMemo");
     EXPECT_EQ(Expected(At(Design::MainWindow, "IEMemo", Act::BackTab)).focus, "ExitButton");
     EXPECT_EQ(Expected(Case{&Design::MainWindow, "IEMemo", Act::Alt, 'x'}).end, End::ProgramEnds);
@@ -117,13 +119,22 @@ TEST(BehaviourCases, ExpectationsFollowTheDesignsRules) {
     EXPECT_EQ(Expected(At(Design::SettingWindow, "CancelButton", Act::Escape)).end, End::StaysOpen);
     EXPECT_TRUE(Expected(At(Design::SettingWindow, "OkButton", Act::Enter)).storesEdit);
     EXPECT_TRUE(Expected(At(Design::SettingWindow, "AutoCloseCheckBox", Act::Space)).toggles);
-    EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey, {.editText = "7"})).editValue, 8);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey, {.editText = "7"})).editValue, 8);
     EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey)).editValue, 6)
         << "from the delay the dialog shows";
-    EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpClick, {.editText = "60"})).editValue, 60);
-    EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownKey, {.editText = "0"})).editValue, 0);
-    EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpHeld, {.editText = "3"})).editValue, 60);
-    EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownHeld, {.editText = "3"})).editValue, 0);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpClick, {.editText = "60"})).editValue,
+        60);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownKey, {.editText = "0"})).editValue,
+        0);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpHeld, {.editText = "3"})).editValue,
+        60);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownHeld, {.editText = "3"})).editValue,
+        0);
     EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseCheckBox", Act::UpKey)).editValue, std::nullopt);
     EXPECT_EQ(Expected(At(Design::SettingWindow, "CancelButton", Act::Tab)).focus, "AutoCloseCheckBox");
     EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::CloseRequest)).end, End::Closed);

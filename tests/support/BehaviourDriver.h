@@ -23,13 +23,13 @@ struct Observed {
     int result = 0;             // a dialog's modal result once its showing ended
     bool programEnded = false;  // the program has been told to end
     std::string focus;          // the design name of the control with the focus; empty: none of the window's
-    std::vector<std::string> shown;  // dialogs shown modally during the act
-    int sweeps = 0;                  // sweeps of the desktop so far
+    std::vector<std::string> shown;   // dialogs shown modally during the act
+    int sweeps = 0;                   // sweeps of the desktop so far
     std::vector<std::string> opened;  // addresses handed to the desktop so far
     bool checked = false;             // the settings dialog's check box
     std::string editText;             // the settings dialog's edit
     std::int32_t exitTime = 0;
-    std::string settingsFile;  // Nixer.ini's text
+    std::string settingsFile;                                     // Nixer.ini's text
     std::vector<std::pair<std::string, std::string>> errorBoxes;  // title, message
     bool countdown = false;                                       // the countdown runs
 };
@@ -44,8 +44,8 @@ public:
     // while `window` is on screen: the main window itself, or a dialog shown modally from its
     // button. `after` is called once the act has run its course, a dialog's showing included;
     // a dialog still open then is dismissed. Returns whether `window` was reached.
-    virtual bool run(const Behaviour::Given& given, std::string_view window, const std::function<void()>& inside,
-                     const std::function<void()>& after) = 0;
+    virtual bool run(const Behaviour::Given& given, std::string_view window,
+                     const std::function<void()>& inside, const std::function<void()>& after) = 0;
     // Sets the settings dialog's edit from code, as a disabled edit still takes it.
     virtual void setEditText(const std::string& text) = 0;
     // Gives the focus to the control of the case's window as the dialog manager would.
@@ -56,8 +56,8 @@ public:
 };
 
 inline std::string ToString(Behaviour::Act act) {
-    static constexpr const char* Names[] = {"Escape",  "Enter",   "Space",   "Tab",       "BackTab",
-                                            "Alt",     "Close",   "UpKey",   "DownKey",   "UpClick",
+    static constexpr const char* Names[] = {"Escape",    "Enter",  "Space",    "Tab",      "BackTab",
+                                            "Alt",       "Close",  "UpKey",    "DownKey",  "UpClick",
                                             "DownClick", "UpHeld", "DownHeld", "Countdown"};
     return Names[static_cast<int>(act)];
 }
@@ -69,6 +69,15 @@ inline std::string CaseName(const Behaviour::Case& c, std::size_t index) {
     std::string clean;
     for (char ch : name) clean += (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') ? ch : '_';
     return clean + "_" + std::to_string(index);
+}
+
+// The table's cases by their index, as a front end's parametrised test takes them.
+inline auto EveryCase() {
+    return testing::Range<std::size_t>(0, std::size(Behaviour::Cases));
+}
+
+inline std::string CaseParamName(const testing::TestParamInfo<std::size_t>& info) {
+    return CaseName(Behaviour::Cases[info.param], info.param);
 }
 
 inline std::string InitialSettings(const Behaviour::Given& given) {

@@ -65,7 +65,8 @@ public:
             button = m_main->AboutButton;
         }
         // Any other dialog the act shows is noted and dismissed once its modal loop runs.
-        for (QDialog* other : {static_cast<QDialog*>(m_setting.get()), static_cast<QDialog*>(m_about.get())}) {
+        for (QDialog* other :
+             {static_cast<QDialog*>(m_setting.get()), static_cast<QDialog*>(m_about.get())}) {
             if (other != dialog) other->installEventFilter(this);
         }
         if (!dialog) {
@@ -80,7 +81,8 @@ public:
         QTimer::singleShot(0, dialog, [&] {
             // As the window manager activates a modal dialog on its showing.
             dialog->activateWindow();
-            if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) return dialog->reject();
+            if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+                return dialog->reject();
             reached = true;
             inside();
             after();
@@ -130,7 +132,8 @@ public:
                 return key(Qt::Key_Down);
             case Act::UpClick:
             case Act::DownClick:
-                QTest::mouseClick(m_setting->AutoCloseUpDown, Qt::LeftButton, {}, arrow(c.act == Act::UpClick));
+                QTest::mouseClick(m_setting->AutoCloseUpDown, Qt::LeftButton, {},
+                                  arrow(c.act == Act::UpClick));
                 return;
             case Act::UpHeld:
             case Act::DownHeld:
@@ -166,7 +169,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             auto* dialog = static_cast<QDialog*>(watched);
-            const Design::Window& design = dialog == m_setting.get() ? Design::SettingWindow : Design::AboutWindow;
+            const Design::Window& design =
+                dialog == m_setting.get() ? Design::SettingWindow : Design::AboutWindow;
             m_shown.emplace_back(design.name);
             QTimer::singleShot(0, dialog, &QDialog::reject);
         }
@@ -179,7 +183,8 @@ private:
         // A button's letter presses it the way Qt animates a click: down now, clicked a moment later.
         static_cast<void>(QTest::qWaitFor([this] {
             const QList<QAbstractButton*> buttons = m_window->findChildren<QAbstractButton*>();
-            return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+            return std::none_of(buttons.begin(), buttons.end(),
+                                [](QAbstractButton* b) { return b->isDown(); });
         }));
     }
 
@@ -194,7 +199,8 @@ private:
         const Design::Range range = Behaviour::ArrowsOf(*c.window, c.control)->range;
         const QString end = QString::number(up ? range.maximum : range.minimum);
         QTest::mousePress(m_setting->AutoCloseUpDown, Qt::LeftButton, {}, arrow(up));
-        static_cast<void>(QTest::qWaitFor([&] { return m_setting->AutoCloseTimeEdit->text() == end; }, 10000));
+        static_cast<void>(
+            QTest::qWaitFor([&] { return m_setting->AutoCloseTimeEdit->text() == end; }, 10000));
         QTest::mouseRelease(m_setting->AutoCloseUpDown, Qt::LeftButton, {}, arrow(up));
     }
 
@@ -214,10 +220,7 @@ TEST_P(QtBehaviour, AsTheTableSays) {
     RunCase(driver, Behaviour::Cases[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QtBehaviour, testing::Range<std::size_t>(0, std::size(Behaviour::Cases)),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             return CaseName(Behaviour::Cases[info.param], info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, QtBehaviour, EveryCase(), CaseParamName);
 
 }  // namespace
 }  // namespace nixer::test

@@ -82,8 +82,8 @@ public:
     }
 
     void focus(std::string_view control) override {
-        SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(m_window, ControlId(*m_design, control))),
-                     TRUE);
+        SendMessageW(m_window, WM_NEXTDLGCTL,
+                     reinterpret_cast<WPARAM>(GetDlgItem(m_window, ControlId(*m_design, control))), TRUE);
     }
 
     void act(const Behaviour::Case& c) override {
@@ -235,10 +235,7 @@ TEST_P(Win32Behaviour, AsTheTableSays) {
     RunCase(driver, Behaviour::Cases[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Win32Behaviour, testing::Range<std::size_t>(0, std::size(Behaviour::Cases)),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                             return CaseName(Behaviour::Cases[info.param], info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Win32Behaviour, EveryCase(), CaseParamName);
 
 }  // namespace
 }  // namespace nixer::test
