@@ -5,14 +5,13 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
-#include <ostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "BehaviourCases.h"
-#include "BuildTexts.h"
 #include "ConstDef.h"
 
 namespace nixer::test {
@@ -41,9 +40,9 @@ public:
 
     // Creates the three windows as the program does, with Nixer.ini holding `given.exitTime`, the
     // countdown armed only when `given.countdown` asks, shows the main window, and runs `inside`
-    // while `window` is on screen: the main window itself, or a dialog shown modally from its
-    // button. `after` is called once the act has run its course, a dialog's showing included;
-    // a dialog still open then is dismissed. Returns whether `window` was reached.
+    // while `window` is on screen: the main window itself, or a dialog shown modally over it. `after` is
+    // called once the act has run its course, a dialog's showing included; a dialog still open then is
+    // dismissed. Returns whether `window` was reached.
     virtual bool run(const Behaviour::Given& given, std::string_view window,
                      const std::function<void()>& inside, const std::function<void()>& after) = 0;
     // Sets the settings dialog's edit from code, as a disabled edit still takes it.
@@ -59,6 +58,7 @@ inline std::string ToString(Behaviour::Act act) {
     static constexpr const char* Names[] = {"Escape",    "Enter",  "Space",    "Tab",      "BackTab",
                                             "Alt",       "Close",  "UpKey",    "DownKey",  "UpClick",
                                             "DownClick", "UpHeld", "DownHeld", "Countdown"};
+    static_assert(std::size(Names) == static_cast<std::size_t>(Behaviour::Act::Countdown) + 1);
     return Names[static_cast<int>(act)];
 }
 
