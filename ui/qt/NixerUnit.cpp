@@ -94,6 +94,7 @@ void TNixerForm::createComponents() {
     AboutButton = Button(RightPanel, Form.at("AboutButton"));
     ExitButton = Button(RightPanel, Form.at("ExitButton"));
     ApplyDefaultButton(this, Form);
+    for (QPushButton* button : {NixerButton, SettingButton, AboutButton, ExitButton}) button->installEventFilter(this);
 
     ExitTimer = new QTimer(this);
     ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
@@ -288,6 +289,11 @@ bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {
     // hands the application as a Quit event while this window is still open; a normal close
     // quits only once this window has closed and saved.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && isVisible()) endSession();
+    // A button's Alt letter presses it as a click does, and a click gives the button the focus,
+    // as the Windows dialog manager does with a letter too.
+    if (event->type() == QEvent::Shortcut) {
+        if (auto* button = qobject_cast<QPushButton*>(watched)) button->setFocus(Qt::ShortcutFocusReason);
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         // Only now does the window manager's frame exist to measure.
         applyOuterGeometry();
