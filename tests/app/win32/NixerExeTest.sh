@@ -91,6 +91,9 @@ echo "ok: screenshot of the three windows in $work/screenshot.png"
 
 # 3. At 150 %, odd sizes: 361 x 187 are 541.5 x 280.5 pixels, rounded up.
 set_dpi 144
+# Wine 10 keeps the density its session began with: the session of the parts before ends first.
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
 printf '[Setting]\r\nExitTime=0\r\nTop=171\r\nLeft=214\r\nWidth=361\r\nHeight=187\r\n' >"$work/expected.ini"
 cp "$work/expected.ini" "$run/Nixer.ini"
 wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 &
