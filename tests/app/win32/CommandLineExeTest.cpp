@@ -82,10 +82,12 @@ TEST_P(CommandLineExeTest, AnswersOrRunsAsTheTableSays) {
     ChildProgram browser(WinePath(NIXER_TEST_WINDOWS),
                          {Utf8ToWide(dir.file("spec.txt")), Utf8ToWide(dir.file("report.txt")),
                           Utf8ToWide(dir.file("ready"))});
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(PathFromUtf8(dir.file("ready"))); }, 60s));
+    ASSERT_TRUE(browser.started()) << "Windows error " << browser.startError();
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(PathFromUtf8(dir.file("ready"))); }, 60s))
+        << "the stand-in never got ready; its exit code: " << browser.wait(0);
 
     ChildProgram nixer(Utf8ToWide(dir.file("Nixer.exe")), c.arguments);
-    ASSERT_TRUE(nixer.started());
+    ASSERT_TRUE(nixer.started()) << "Windows error " << nixer.startError();
     const wstring mainCaption = Utf8ToWide(string(ConstDef::MainCaption));
     HWND box = nullptr;
     bool mainWindowShown = false;

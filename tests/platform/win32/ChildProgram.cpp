@@ -30,6 +30,7 @@ ChildProgram::ChildProgram(const std::wstring& program, const std::vector<std::w
     startup.cb = sizeof startup;
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &m_process)) {
+        m_startError = GetLastError();
         m_process = PROCESS_INFORMATION{};
     }
 }

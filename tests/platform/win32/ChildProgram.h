@@ -16,6 +16,8 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool started() const { return m_process.hProcess != nullptr; }
+    // Why it could not be started: the system's error code, 0 once started.
+    DWORD startError() const { return m_startError; }
     DWORD processId() const { return m_process.dwProcessId; }
     // Ends it at once, wherever it is, as a crash or the task manager would.
     void kill() {
@@ -33,6 +35,7 @@ public:
 
 private:
     PROCESS_INFORMATION m_process{};
+    DWORD m_startError = 0;
 };
 
 // The folder of the running test executable, where the test programs are built too.
