@@ -34,7 +34,7 @@ TEST_P(Win32ExecutableLocationPlaced, IsTheFolderTheProgramRunsFrom) {
     ASSERT_TRUE(CopyFileW((test::TestProgramFolder() + L"Win32Helper.exe").c_str(),
                           test::LongForm(program).c_str(), FALSE));
     test::ChildProgram helper(Utf8ToWide(program), {L"where", Utf8ToWide(dir.file("where.txt"))});
-    ASSERT_TRUE(helper.started()) << "error " << GetLastError();
+    ASSERT_TRUE(helper.started()) << "Windows error " << helper.startError();
     ASSERT_EQ(helper.wait(), 0U);
     const std::string where = test::ReadFileBytes(dir.file("where.txt"));
     EXPECT_EQ(where, folder);
@@ -132,7 +132,7 @@ TEST(Win32ExecutableLocation, AFolderWithALoneSurrogateKeepsItsOwnNixerIni) {
         ASSERT_TRUE(
             CopyFileW((test::TestProgramFolder() + L"Win32Helper.exe").c_str(), program.c_str(), FALSE));
         test::ChildProgram helper(program, {L"where", Utf8ToWide(dir.file("where.txt"))});
-        ASSERT_TRUE(helper.started()) << "error " << GetLastError();
+        ASSERT_TRUE(helper.started()) << "Windows error " << helper.startError();
         ASSERT_EQ(helper.wait(), 0U);
         EXPECT_EQ(test::ReadFileBytes(dir.file("where.txt")), *folder);
     }

@@ -130,7 +130,7 @@ TEST(Win32FileStoreTest, AFileAnotherProgramHoldsOpenIsRefusedIntactUntilItLetsG
     test::ChildProgram holder(
         test::TestProgramFolder() + L"Win32Helper.exe",
         {L"hold", Utf8ToWide(path), Utf8ToWide(dir.file("held")), Utf8ToWide(dir.file("release"))});
-    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(holder.started()) << "Windows error " << holder.startError();
     ASSERT_TRUE(test::WaitUntil([&] { return test::Exists(dir.file("held")); }, 30s));
 
     Win32FileStore store;
@@ -167,7 +167,7 @@ TEST(Win32FileStoreTest, AFileAnotherProgramLocksIsUnreadableAndNeverOverwritten
     test::ChildProgram locker(
         test::TestProgramFolder() + L"Win32Helper.exe",
         {L"lock", Utf8ToWide(path), Utf8ToWide(dir.file("locked")), Utf8ToWide(dir.file("release"))});
-    ASSERT_TRUE(locker.started());
+    ASSERT_TRUE(locker.started()) << "Windows error " << locker.startError();
     ASSERT_TRUE(test::WaitUntil([&] { return test::Exists(dir.file("locked")); }, 30s));
 
     Win32FileStore store;
@@ -218,7 +218,7 @@ TEST(Win32FileStoreTest, ReadersSeeOneWholeVersionWhileAnotherProgramReplacesAnd
     test::ChildProgram writer(
         test::TestProgramFolder() + L"Win32Helper.exe",
         {L"churn", Utf8ToWide(path), Utf8ToWide(dir.file("a.txt")), Utf8ToWide(dir.file("b.txt"))});
-    ASSERT_TRUE(writer.started());
+    ASSERT_TRUE(writer.started()) << "Windows error " << writer.startError();
     Win32FileStore store;
     ASSERT_TRUE(test::WaitUntil([&] { return store.read(path) != OldContent; }, 30s));
     int seenA = 0;

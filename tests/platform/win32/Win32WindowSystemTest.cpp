@@ -110,7 +110,7 @@ protected:
             test::TestProgramFolder() + L"TestWindows.exe",
             std::vector<std::wstring>{Utf8ToWide(m_dir.file("spec.txt")),
                                       Utf8ToWide(m_dir.file("report.txt")), Utf8ToWide(m_dir.file("ready"))});
-        ASSERT_TRUE(m_program->started());
+        ASSERT_TRUE(m_program->started()) << "Windows error " << m_program->startError();
         ASSERT_TRUE(test::WaitUntil(
             [&] {
                 return GetFileAttributesW(Utf8ToWide(m_dir.file("ready")).c_str()) != INVALID_FILE_ATTRIBUTES;
