@@ -23,6 +23,7 @@ public:
     void appendLogLine(const std::string&) override {}
     void setStatusText(const std::string&) override {}
     void sweepEnded() override {}
+    void sayNotAsked(const std::string&) override {}
 };
 
 inline double Median(std::vector<double> values) {

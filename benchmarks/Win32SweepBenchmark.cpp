@@ -27,6 +27,7 @@ public:
     void appendLogLine(const std::string&) override { ++lines; }
     void setStatusText(const std::string&) override {}
     void sweepEnded() override {}
+    void sayNotAsked(const std::string&) override {}
     int lines = 0;
 };
 

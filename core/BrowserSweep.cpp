@@ -1,6 +1,9 @@
 #include "BrowserSweep.h"
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ConstDef.h"
@@ -47,40 +50,90 @@ std::string LogLine(std::string_view title) {
     return line;
 }
 
-bool EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows, SweepView& view,
-                      std::int32_t& closedCount) {
-    if (window.title.empty()) return true;
-    const std::string title = CutTitle(window.title);
+std::string MatchedTitle(const std::string& title) {
+    if (title.empty()) return {};
+    std::string cut = CutTitle(title);
     // A NUL ends the title as the window system hands it over.
-    const std::string_view visible(title.data(),
-                                   title.find('\0') == std::string::npos ? title.size() : title.find('\0'));
-    if (visible.find(ConstDef::WindowMatchText) == std::string_view::npos) return true;
-
-    // Logged before the request goes out; neither depends on whether the window really closes.
-    view.appendLogLine(LogLine(visible));
-    windows.postClose(window.id);
-    ++closedCount;
-    view.setStatusText(std::to_string(closedCount) + std::string(ConstDef::ClosedStatusSuffix));
-    return true;
+    if (const std::size_t nul = cut.find('\0'); nul != std::string::npos) cut.resize(nul);
+    if (cut.find(ConstDef::WindowMatchText) == std::string::npos) return {};
+    return cut;
 }
 
-void SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount) {
+void EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows,
+                      std::vector<std::pair<WindowId, std::string>>& queued) {
+    std::string title = MatchedTitle(window.title);
+    if (title.empty()) return;
+    windows.postClose(window.id);
+    queued.emplace_back(window.id, std::move(title));
+}
+
+SweepReport SweepWindows(WindowSystem& windows) {
+    SweepReport report;
+    const std::optional<std::vector<TopLevelWindow>> listed = windows.topLevelWindows();
+    if (!listed) return report;
+    report.listed = true;
+    std::vector<std::pair<WindowId, std::string>> queued;
+    for (const TopLevelWindow& window : *listed) EnumIEWindowProc(window, windows, queued);
+    if (queued.empty()) return report;
+
+    // Only what the window system took is reported as asked: a request lost on the way must
+    // never read as a window closed.
+    const CloseReport closes = windows.flush();
+    const std::unordered_set<WindowId> asked(closes.asked.begin(), closes.asked.end());
+    std::unordered_map<WindowId, const std::string*> failed;
+    for (const CloseFailure& failure : closes.failed) failed.emplace(failure.window, &failure.why);
+    for (auto& [id, title] : queued) {
+        if (asked.count(id)) {
+            report.asked.push_back(std::move(title));
+        } else if (const auto it = failed.find(id); it != failed.end()) {
+            report.notAsked.push_back({std::move(title), *it->second});
+        }
+        // In neither list: the window went before its request, and needed none.
+    }
+    return report;
+}
+
+std::string NotAskedMessage(const SweepReport::NotAsked& notAsked) {
+    std::string title;
+    for (const char c : notAsked.title) {
+        // A control character in a title must not break or forge the message's line.
+        const auto byte = static_cast<unsigned char>(c);
+        title += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    return "nixer: \"" + title + "\" could not be asked to close: " + notAsked.why;
+}
+
+void ShowSweep(const SweepReport& report, SweepView& view, std::int32_t& closedCount) {
+    closedCount = 0;
+    if (!report.listed) {
+        view.setStatusText(std::string(ConstDef::ListUnavailableStatus));
+        return;
+    }
+    view.setStatusText(std::string(ConstDef::NotFoundStatus));
+    const auto closedStatus = [&] {
+        return std::to_string(closedCount) + std::string(ConstDef::ClosedStatusSuffix);
+    };
+    for (const std::string& title : report.asked) {
+        view.appendLogLine(LogLine(title));
+        ++closedCount;
+        view.setStatusText(closedStatus());
+    }
+    if (report.notAsked.empty()) return;
+    for (const SweepReport::NotAsked& notAsked : report.notAsked) view.sayNotAsked(NotAskedMessage(notAsked));
+    view.setStatusText(closedStatus() + " " + std::to_string(report.notAsked.size()) +
+                       std::string(ConstDef::NotAskedStatusSuffix));
+}
+
+SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount) {
     // However the sweep ends, the view then shows what it was given.
     struct EndOfSweep {
         SweepView& view;
         ~EndOfSweep() { view.sweepEnded(); }
     } endOfSweep{view};
     closedCount = 0;
-    const std::optional<std::vector<TopLevelWindow>> listed = windows.topLevelWindows();
-    if (!listed) {
-        view.setStatusText(std::string(ConstDef::ListUnavailableStatus));
-        return;
-    }
-    view.setStatusText(std::string(ConstDef::NotFoundStatus));
-    for (const TopLevelWindow& window : *listed) {
-        if (!EnumIEWindowProc(window, windows, view, closedCount)) break;
-    }
-    windows.flush();
+    SweepReport report = SweepWindows(windows);
+    ShowSweep(report, view, closedCount);
+    return report;
 }
 
 }  // namespace nixer

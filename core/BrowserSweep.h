@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "WindowSystem.h"
 
@@ -21,6 +23,21 @@ public:
     // The sweep has given all its lines and its last status: a view that held them back shows
     // them now, at once, so that a sweep over many windows costs one repaint.
     virtual void sweepEnded() = 0;
+    // Tells the user, outside the window, that a matching window could not be asked to close.
+    virtual void sayNotAsked(const std::string& message) = 0;
+};
+
+// What one sweep did: the titles (as logged, cut) of the windows the desktop was asked to
+// close, and of those it could not be asked for, each with the reason; in the sweep's order.
+struct SweepReport {
+    struct NotAsked {
+        std::string title;
+        std::string why;
+        bool operator==(const NotAsked&) const = default;
+    };
+    bool listed = false;  // false: the window list could not be had, and nothing was asked
+    std::vector<std::string> asked;
+    std::vector<NotAsked> notAsked;
 };
 
 // The first `TitleCharacterLimit` characters of a UTF-8 title; a byte that starts no valid
@@ -31,13 +48,27 @@ std::string CutTitle(const std::string& title);
 // DIRECTIONAL ISOLATE), so that no direction control in it can turn " : Close." around.
 std::string LogLine(std::string_view title);
 
-// Examines one window: logs, asks to close and counts it when its title holds the match text.
-// Always lets the enumeration go on.
-bool EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows, SweepView& view,
-                      std::int32_t& closedCount);
+// The part of a title the match and the log see: cut to the limit, and ended at a NUL as the
+// window system would hand it over. Empty when the window is not one the sweep asks to close.
+std::string MatchedTitle(const std::string& title);
 
-// One sweep over every top-level window; `closedCount` ends as the number of close requests.
-// When the window system cannot list its windows, the status says so and nothing is counted.
-void SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount);
+// Examines one window: queues its close request, noting its title in `queued`, when its title
+// holds the match text.
+void EnumIEWindowProc(const TopLevelWindow& window, WindowSystem& windows,
+                      std::vector<std::pair<WindowId, std::string>>& queued);
+
+// One sweep over every top-level window, without a view: lists, asks the matching windows to
+// close, and reports which the window system took.
+SweepReport SweepWindows(WindowSystem& windows);
+
+// The line the user is told for a window that could not be asked.
+std::string NotAskedMessage(const SweepReport::NotAsked& notAsked);
+
+// Shows a sweep's report: a log line for each window asked, the status counting only those,
+// and each window not asked said outside the window. `closedCount` ends as that count.
+void ShowSweep(const SweepReport& report, SweepView& view, std::int32_t& closedCount);
+
+// One sweep over every top-level window, shown on `view`.
+SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount);
 
 }  // namespace nixer

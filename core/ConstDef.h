@@ -39,6 +39,8 @@ inline constexpr std::string_view NotFoundStatus = "Internet Explorer Not Found.
 inline constexpr std::string_view ListUnavailableStatus = "Window list unavailable.";
 inline constexpr std::string_view LogLineSuffix = " : Close.";
 inline constexpr std::string_view ClosedStatusSuffix = " Closed.";
+// Follows "N Closed." when some matching windows could not be asked, so none is counted unasked.
+inline constexpr std::string_view NotAskedStatusSuffix = " could not be asked.";
 
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.

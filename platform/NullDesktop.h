@@ -10,7 +10,7 @@ class NullWindowSystem final : public WindowSystem {
 public:
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override { return std::nullopt; }
     void postClose(WindowId) override {}
-    void flush() override {}
+    CloseReport flush() override { return {}; }
 };
 
 class NullKeyState final : public KeyState {

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <cstdio>
+#include <utility>
 
 namespace nixer {
 
@@ -101,26 +102,37 @@ void GnomeShellWindowSystem::postClose(WindowId window) {
     m_pending.push_back(window);
 }
 
-void GnomeShellWindowSystem::flush() {
+CloseReport GnomeShellWindowSystem::flush() {
     // Every request goes out before any answer is awaited: one round trip for the sweep, bounded
-    // by what is left of its time. The answers only say whether the shell asked the window; a
-    // vanished window is no error.
-    if (m_pending.empty()) return;
+    // by what is left of its time. Only the shell's answer says a window was asked; "not asked"
+    // means the window has gone, may not be closed or no longer carries the text.
+    CloseReport report;
+    if (m_pending.empty()) return report;
     const auto start = WaitBudget::Clock::now();
-    std::vector<QDBusPendingCall> calls;
+    std::vector<std::pair<WindowId, QDBusPendingCall>> calls;
     for (WindowId window : m_pending) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(m_shell, ObjectPath, Interface, QStringLiteral("Close"));
         call << static_cast<qulonglong>(window);
         if (m_budget.spent()) {
-            m_bus.send(call);
+            report.failed.push_back({window, "GNOME Shell's time in this sweep was spent"});
         } else {
-            calls.push_back(m_bus.asyncCall(call, m_budget.leftMs()));
+            calls.emplace_back(window, m_bus.asyncCall(call, m_budget.leftMs()));
         }
     }
     m_pending.clear();
-    for (QDBusPendingCall& call : calls) call.waitForFinished();
+    for (auto& [window, call] : calls) {
+        call.waitForFinished();
+        const QDBusMessage reply = call.reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("b")) {
+            if (reply.arguments().front().toBool()) report.asked.push_back(window);
+        } else {
+            const QString why = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+            report.failed.push_back({window, "GNOME Shell did not answer: " + why.toStdString()});
+        }
+    }
     m_budget.charge(start);
+    return report;
 }
 
 }  // namespace nixer

@@ -33,7 +33,7 @@ public:
 
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
-    void flush() override;
+    CloseReport flush() override;
 
 private:
     GnomeShellWindowSystem(const QDBusConnection& bus, const QString& shell) : m_bus(bus), m_shell(shell) {}

@@ -31,11 +31,17 @@ void KWinReportReceiver::expect(const QString& sender, const QString& token, con
     m_toClose = toClose;
     m_finished = false;
     m_windows.clear();
+    m_asked.clear();
 }
 
 bool KWinReportReceiver::wait(std::chrono::milliseconds limit) {
     std::unique_lock lock(m_mutex);
     return m_done.wait_for(lock, limit, [this] { return m_finished; });
+}
+
+QStringList KWinReportReceiver::asked() {
+    std::lock_guard lock(m_mutex);
+    return m_asked;
 }
 
 std::vector<KWinReportReceiver::Window> KWinReportReceiver::finish() {
@@ -53,7 +59,8 @@ QString KWinReportReceiver::introspect(const QString&) const {
         "<arg direction=\"in\" type=\"av\"/></method>"
         "<method name=\"closeRequests\"><arg direction=\"in\" type=\"s\"/>"
         "<arg direction=\"out\" type=\"as\"/></method>"
-        "<method name=\"closed\"><arg direction=\"in\" type=\"s\"/></method>"
+        "<method name=\"closed\"><arg direction=\"in\" type=\"s\"/><arg direction=\"in\" type=\"av\"/>"
+        "</method>"
         "</interface>");
 }
 
@@ -90,7 +97,8 @@ bool KWinReportReceiver::handleMessage(const QDBusMessage& message, const QDBusC
         const QStringList toClose = m_toClose;
         lock.unlock();
         connection.send(message.createReply(QVariant(toClose)));
-    } else if (member == QLatin1String("closed")) {
+    } else if (member == QLatin1String("closed") && args.size() == 2) {
+        m_asked = Strings(args.at(1));
         m_finished = true;
         lock.unlock();
         m_done.notify_all();

@@ -25,6 +25,8 @@ public:
     void expect(const QString& sender, const QString& token, const QStringList& toClose);
     // Waits, at most `limit`, until the run has reported its windows or has closed them.
     bool wait(std::chrono::milliseconds limit);
+    // The ids of the windows the closing run asked to close.
+    QStringList asked();
     // The windows the listing run reported, topmost first; ends the run.
     std::vector<Window> finish();
 
@@ -39,6 +41,7 @@ private:
     QStringList m_toClose;
     bool m_finished = false;
     std::vector<Window> m_windows;
+    QStringList m_asked;
 };
 
 }  // namespace nixer

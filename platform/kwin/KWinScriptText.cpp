@@ -29,17 +29,21 @@ if (!nixerCloseRun) {
     callDBus(nixerService, nixerPath, nixerInterface, "report", nixerToken, ids, captions);
 } else {
     callDBus(nixerService, nixerPath, nixerInterface, "closeRequests", nixerToken, function (wanted) {
-        var asked = Object.create(null);
-        for (var i = 0; wanted && i < wanted.length; ++i) asked[String(wanted[i])] = true;
+        var wantedIds = Object.create(null);
+        for (var i = 0; wanted && i < wanted.length; ++i) wantedIds[String(wanted[i])] = true;
         var windows = nixerWindows();
+        var asked = [];
         for (var j = 0; j < windows.length; ++j) {
+            var id = String(windows[j].internalId);
+            if (wantedIds[id] !== true || windows[j].closeable === false) continue;
             try {
-                if (asked[String(windows[j].internalId)] === true) windows[j].closeWindow();
+                windows[j].closeWindow();
+                asked.push(id);
             } catch (e) {
                 // A window that went away meanwhile is no error.
             }
         }
-        callDBus(nixerService, nixerPath, nixerInterface, "closed", nixerToken);
+        callDBus(nixerService, nixerPath, nixerInterface, "closed", nixerToken, asked);
     });
 }
 )js";

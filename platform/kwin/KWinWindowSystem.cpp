@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <cstdio>
@@ -214,17 +215,31 @@ std::optional<std::vector<TopLevelWindow>> KWinWindowSystem::topLevelWindows() {
 
 void KWinWindowSystem::postClose(WindowId window) {
     const auto it = m_kwinIds.find(window);
-    if (it != m_kwinIds.end()) m_pendingCloses.append(Qs(it->second));
+    if (it != m_kwinIds.end()) m_pendingCloses.emplace_back(window, Qs(it->second));
 }
 
-void KWinWindowSystem::flush() {
-    if (m_pendingCloses.isEmpty()) return;
-    const QStringList toClose = m_pendingCloses;
-    m_pendingCloses.clear();
+CloseReport KWinWindowSystem::flush() {
+    CloseReport report;
+    std::vector<std::pair<WindowId, QString>> pending;
+    pending.swap(m_pendingCloses);
+    if (pending.empty()) return report;
+    QStringList toClose;
+    for (const auto& [window, kwinId] : pending) toClose.append(kwinId);
     std::string whyNot;
     const bool done = runScript(true, toClose, whyNot);
+    const QStringList askedList = m_receiver->asked();
+    const QSet<QString> asked(askedList.begin(), askedList.end());
     m_receiver->finish();
-    if (!done) say("nixer: KWin was not asked to close the windows: " + whyNot);
+    if (!done) {
+        // KWin may have closed some before the script's answer was lost; none can be counted.
+        for (const auto& [window, kwinId] : pending) report.failed.push_back({window, "KWin did not answer: " + whyNot});
+        return report;
+    }
+    // A window KWin no longer had, or that may not be closed, was not asked.
+    for (const auto& [window, kwinId] : pending) {
+        if (asked.contains(kwinId)) report.asked.push_back(window);
+    }
+    return report;
 }
 
 void KWinWindowSystem::say(const std::string& what) {

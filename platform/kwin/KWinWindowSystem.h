@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ConstDef.h"
@@ -41,7 +42,7 @@ public:
 
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
-    void flush() override;
+    CloseReport flush() override;
 
     // Called with the script's name once KWin holds it, before it runs.
     void setScriptLoadedHook(std::function<void(const std::string&)> hook) {
@@ -68,7 +69,7 @@ private:
     std::unordered_map<std::string, WindowId> m_ids;
     std::unordered_map<WindowId, std::string> m_kwinIds;
     WindowId m_nextId = 1;
-    QStringList m_pendingCloses;
+    std::vector<std::pair<WindowId, QString>> m_pendingCloses;
     std::string m_lastSaid;
     std::function<void(const std::string&)> m_scriptLoaded;
     // Shared by the listing and the close requests of one sweep.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
@@ -152,21 +153,47 @@ void WaylandWindowSystem::postClose(WindowId window) {
     const auto it = std::find_if(m_toplevels.begin(), m_toplevels.end(),
                                  [window](const auto& toplevel) { return toplevel->id == window; });
     // A toplevel already gone needs no request.
-    if (it != m_toplevels.end()) zwlr_foreign_toplevel_handle_v1_close((*it)->handle);
+    if (it == m_toplevels.end()) return;
+    zwlr_foreign_toplevel_handle_v1_close((*it)->handle);
+    m_pendingCloses.push_back(window);
 }
 
-void WaylandWindowSystem::flush() {
-    if (!m_display) return;
+CloseReport WaylandWindowSystem::flush() {
+    CloseReport report;
+    std::vector<WindowId> pending;
+    pending.swap(m_pendingCloses);
+    if (pending.empty() || !m_display) return report;
     const auto deadline = std::chrono::steady_clock::now() + FlushLimit;
     // A full socket takes the rest once the compositor has read; only a dead one loses requests.
+    std::string whyNot;
     while (wl_display_flush(m_display) < 0) {
-        if (errno != EAGAIN) break;
+        if (errno != EAGAIN) {
+            whyNot = std::string("the connection to the Wayland compositor broke: ") + std::strerror(errno);
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        if (left.count() <= 0) {
+            whyNot = "the Wayland compositor took no requests for " + std::to_string(FlushLimit.count()) + " s";
+            break;
+        }
         pollfd fd{wl_display_get_fd(m_display), POLLOUT, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        if (poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            whyNot = std::string("the connection to the Wayland compositor cannot be waited on: ") +
+                     std::strerror(errno);
+            break;
+        }
     }
+    // The requests travel in one stream: the compositor has either all of them or none it can
+    // be counted on to have.
+    for (const WindowId window : pending) {
+        if (whyNot.empty()) {
+            report.asked.push_back(window);
+        } else {
+            report.failed.push_back({window, whyNot});
+        }
+    }
+    return report;
 }
 
 void WaylandWindowSystem::dropToplevel(Toplevel* toplevel) {

@@ -34,7 +34,7 @@ public:
 
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
-    void flush() override;
+    CloseReport flush() override;
 
     struct Toplevel;
 
@@ -62,6 +62,7 @@ private:
     WindowId m_nextId = 1;
     std::vector<std::unique_ptr<Toplevel>> m_toplevels;  // in the order announced
     bool m_saidLost = false;                             // the lost connection was reported
+    std::vector<WindowId> m_pendingCloses;               // written, not yet flushed
 };
 
 }  // namespace nixer

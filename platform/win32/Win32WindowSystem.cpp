@@ -1,6 +1,7 @@
 #include "Win32WindowSystem.h"
 
 #include <cstdint>
+#include <string>
 
 #include <windows.h>
 
@@ -21,6 +22,21 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM collected) {
 
 HWND HandleOf(WindowId id) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
+}
+
+// The system's own words for an error, with its number, which stays the same in every language.
+std::string SystemErrorText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words(text ? text : L"", length);
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' ||
+                              words.back() == L'.'))
+        words.pop_back();
+    const std::string number = "error " + std::to_string(error);
+    return words.empty() ? number : WideToUtf8(words) + " (" + number + ")";
 }
 
 }  // namespace
@@ -49,12 +65,21 @@ void Win32WindowSystem::postClose(WindowId window) {
     m_pending.push_back(window);
 }
 
-void Win32WindowSystem::flush() {
+CloseReport Win32WindowSystem::flush() {
+    CloseReport report;
     for (WindowId window : m_pending) {
         // lParam -1: the command came through a system accelerator, as Alt+F4 would give it.
-        PostMessageW(HandleOf(window), WM_SYSCOMMAND, SC_CLOSE, static_cast<LPARAM>(-1));
+        if (PostMessageW(HandleOf(window), WM_SYSCOMMAND, SC_CLOSE, static_cast<LPARAM>(-1))) {
+            report.asked.push_back(window);
+            continue;
+        }
+        const DWORD error = GetLastError();
+        // A window destroyed since the listing needed no request.
+        if (error == ERROR_INVALID_WINDOW_HANDLE) continue;
+        report.failed.push_back({window, SystemErrorText(error)});
     }
     m_pending.clear();
+    return report;
 }
 
 }  // namespace nixer

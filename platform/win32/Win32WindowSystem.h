@@ -14,7 +14,7 @@ class Win32WindowSystem final : public WindowSystem {
 public:
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
-    void flush() override;
+    CloseReport flush() override;
 
 private:
     std::vector<WindowId> m_pending;

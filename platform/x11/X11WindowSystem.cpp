@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -14,6 +17,9 @@ namespace nixer {
 namespace {
 
 constexpr std::uint32_t ListUnits = 1u << 20;
+constexpr std::string_view LostConnection = "the connection to the X server broke";
+constexpr std::string_view NoCloseRequest =
+    "no window manager closes it, and it does not take WM_DELETE_WINDOW";
 
 }  // namespace
 
@@ -34,14 +40,22 @@ void X11WindowSystem::postClose(WindowId window) {
     m_pendingCloses.push_back(static_cast<xcb_window_t>(window));
 }
 
-void X11WindowSystem::flush() {
+CloseReport X11WindowSystem::flush() {
     std::vector<xcb_window_t> pending;
     pending.swap(m_pendingCloses);
     xcb_connection_t* c = m_connection->get();
-    if (pending.empty() || m_connection->broken()) {
+    CloseReport report;
+    const auto allFailed = [&] {
+        report.asked.clear();
+        report.failed.clear();
+        for (const xcb_window_t window : pending) report.failed.push_back({window, std::string(LostConnection)});
+        return report;
+    };
+    if (pending.empty()) {
         xcb_flush(c);
-        return;
+        return report;
     }
+    if (m_connection->broken()) return allFailed();
     const xcb_window_t root = m_connection->root();
 
     // Whether a window manager runs that closes windows for others, which windows it manages,
@@ -76,6 +90,8 @@ void X11WindowSystem::flush() {
     }
     const std::unordered_set<xcb_window_t> managed(clientList.begin(), clientList.end());
 
+    // Checked requests, so that the server's verdict on each can be read: one round trip for all.
+    std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>> sent;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
@@ -86,20 +102,36 @@ void X11WindowSystem::flush() {
             message.type = m_connection->atom(X11Atom::NetCloseWindow);
             message.data.data32[0] = XCB_CURRENT_TIME;
             message.data.data32[1] = 2;  // source indication: a direct user action
-            xcb_send_event(c, 0, root,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                           reinterpret_cast<const char*>(&message));
+            sent.emplace_back(pending[i], xcb_send_event_checked(
+                                              c, 0, root,
+                                              XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                              reinterpret_cast<const char*>(&message)));
         } else if (takesDelete[i]) {
             message.type = m_connection->atom(X11Atom::WmProtocols);
             message.data.data32[0] = m_connection->atom(X11Atom::WmDeleteWindow);
             message.data.data32[1] = XCB_CURRENT_TIME;
-            xcb_send_event(c, 0, pending[i], XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&message));
+            sent.emplace_back(pending[i], xcb_send_event_checked(c, 0, pending[i], XCB_EVENT_MASK_NO_EVENT,
+                                                                 reinterpret_cast<const char*>(&message)));
+        } else {
+            // The window offers no polite way to close, and Nixer never forces one.
+            report.failed.push_back({pending[i], std::string(NoCloseRequest)});
         }
-        // Otherwise the window offers no polite way to close, and Nixer never forces one.
     }
-    xcb_flush(c);
+    for (const auto& [window, cookie] : sent) {
+        xcb_generic_error_t* error = xcb_request_check(c, cookie);
+        if (m_connection->broken()) return allFailed();
+        if (!error) {
+            report.asked.push_back(window);
+            continue;
+        }
+        const std::uint8_t code = error->error_code;
+        std::free(error);
+        // A window destroyed since the listing needed no request.
+        if (code == XCB_WINDOW) continue;
+        report.failed.push_back({window, "the X server refused the request (error " + std::to_string(code) + ")"});
+    }
     m_connection->discardQueuedErrors();
+    return report;
 }
 
 }  // namespace nixer

@@ -17,7 +17,7 @@ public:
 
     std::optional<std::vector<TopLevelWindow>> topLevelWindows() override;
     void postClose(WindowId window) override;
-    void flush() override;
+    CloseReport flush() override;
 
 private:
     std::shared_ptr<X11Connection> m_connection;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -262,6 +264,67 @@ TEST(BrowserSweep, AfterAFailedListingTheNextSweepListsAgain) {
     EXPECT_EQ(view.status, "1 Closed.");
     EXPECT_EQ(windows.closed, std::vector<WindowId>{1});
 }
+
+// Only a request the desktop took is logged and counted: one it could not be given is told on
+// its own and in the status, and a window gone before its request is neither.
+struct DeliveryCase {
+    const char* name;
+    std::map<WindowId, std::string> undeliverable;
+    std::set<WindowId> gone;
+    std::vector<std::string> logged;  // titles
+    std::string status;
+    std::vector<std::string> said;
+};
+
+void PrintTo(const DeliveryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Delivery : public ::testing::TestWithParam<DeliveryCase> {};
+
+TEST_P(Delivery, CountsOnlyTheRequestsTheDesktopTook) {
+    RecordingWindows windows;
+    windows.windows = {{1, "A " + Ie}, {2, "Editor"}, {3, "B " + Ie}, {4, "C\n" + Ie}};
+    windows.undeliverable = GetParam().undeliverable;
+    windows.gone = GetParam().gone;
+    RecordingView view;
+    std::int32_t count = -1;
+
+    const SweepReport report = SweepBrowserWindows(windows, view, count);
+
+    std::vector<std::string> lines;
+    for (const std::string& title : GetParam().logged) lines.push_back(Isolated(title) + " : Close.");
+    EXPECT_EQ(view.lines, lines);
+    EXPECT_EQ(report.asked, GetParam().logged);
+    EXPECT_EQ(count, static_cast<std::int32_t>(GetParam().logged.size()));
+    EXPECT_EQ(view.status, GetParam().status);
+    EXPECT_EQ(view.said, GetParam().said);
+    EXPECT_EQ(report.notAsked.size(), GetParam().said.size());
+    EXPECT_EQ(windows.flushes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, Delivery,
+    ::testing::Values(
+        DeliveryCase{"AllTaken", {}, {}, {"A " + Ie, "B " + Ie, "C\n" + Ie}, "3 Closed.", {}},
+        DeliveryCase{"OneLost",
+                     {{3, "the connection broke"}},
+                     {},
+                     {"A " + Ie, "C\n" + Ie},
+                     "2 Closed. 1 could not be asked.",
+                     {"nixer: \"B " + Ie + "\" could not be asked to close: the connection broke"}},
+        DeliveryCase{"AllLost",
+                     {{1, "no answer"}, {3, "no answer"}, {4, "no answer"}},
+                     {},
+                     {},
+                     "0 Closed. 3 could not be asked.",
+                     {"nixer: \"A " + Ie + "\" could not be asked to close: no answer",
+                      "nixer: \"B " + Ie + "\" could not be asked to close: no answer",
+                      // A line break in a title cannot forge a line of its own.
+                      "nixer: \"C?" + Ie + "\" could not be asked to close: no answer"}},
+        DeliveryCase{"OneGone", {}, {1}, {"B " + Ie, "C\n" + Ie}, "2 Closed.", {}},
+        DeliveryCase{"AllGone", {}, {1, 3, 4}, {}, "Internet Explorer Not Found.", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nixer

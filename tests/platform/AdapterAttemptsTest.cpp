@@ -27,7 +27,7 @@ public:
         return std::vector<TopLevelWindow>{};
     }
     void postClose(WindowId) override {}
-    void flush() override {}
+    CloseReport flush() override { return {}; }
 };
 
 // Attempts that find what `session` offers, as the real adapters would, and record their order.

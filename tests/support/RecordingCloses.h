@@ -19,7 +19,7 @@ public:
         closed.push_back(window);
         m_inner.postClose(window);
     }
-    void flush() override { m_inner.flush(); }
+    CloseReport flush() override { return m_inner.flush(); }
 
 private:
     WindowSystem& m_inner;

@@ -14,6 +14,7 @@ public:
     void appendLogLine(const std::string& line) override { lines.push_back(line); }
     void setStatusText(const std::string& text) override { status = text; }
     void sweepEnded() override {}
+    void sayNotAsked(const std::string& message) override { said.push_back(message); }
     void setCaption(const std::string& text) override { caption = text; }
     WindowBounds outerBounds() const override { return bounds; }
     void setOuterBounds(const WindowBounds& value) override {
@@ -37,6 +38,7 @@ public:
     std::int32_t intervalMs = 5000;
     bool timerEnabled = false;
     std::vector<std::string> calls;
+    std::vector<std::string> said;
 };
 
 }  // namespace nixer::test

@@ -24,12 +24,14 @@ public:
         ++endings;
         reportsSinceEnd = 0;
     }
+    void sayNotAsked(const std::string& message) override { said.push_back(message); }
 
     std::vector<std::string> lines;
     std::string status;
     std::vector<std::string> statuses;
     int endings = 0;
     int reportsSinceEnd = 0;
+    std::vector<std::string> said;
 };
 
 }  // namespace nixer::test

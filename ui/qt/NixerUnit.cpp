@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 
 #include "AboutUnit.h"
 #include "ConstDef.h"
@@ -187,6 +188,10 @@ void TNixerForm::sweepEnded() {
     m_sweepLines.clear();
     m_statusText->setText(m_sweepStatus);
     announceStatus();
+}
+
+void TNixerForm::sayNotAsked(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void TNixerForm::announceStatus() {

@@ -77,6 +77,7 @@ private:
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
     void sweepEnded() override;
+    void sayNotAsked(const std::string& message) override;
     void setCaption(const std::string& caption) override;
     WindowBounds outerBounds() const override;
     void setOuterBounds(const WindowBounds& bounds) override;

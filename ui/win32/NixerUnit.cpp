@@ -1,6 +1,7 @@
 #include "NixerUnit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "AboutUnit.h"
@@ -271,6 +272,12 @@ void TNixerForm::appendLogLine(const std::string& line) {
 
 void TNixerForm::setStatusText(const std::string& text) {
     m_statusText = text;
+}
+
+void TNixerForm::sayNotAsked(const std::string& message) {
+    // Seen when Nixer.exe's error stream was given to it (a console or a file); the status bar
+    // tells everyone else.
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void TNixerForm::sweepEnded() {
