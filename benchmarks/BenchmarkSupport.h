@@ -37,8 +37,8 @@ inline constexpr int FrontEndCounts[] = {100, 1000, 10000};
 inline std::vector<TopLevelWindow> MatchingWindows(int count) {
     std::vector<TopLevelWindow> windows;
     for (int i = 0; i < count; ++i) {
-        windows.push_back({static_cast<WindowId>(i + 1),
-                           "Page " + std::to_string(i) + " - Microsoft Internet Explorer"});
+        windows.push_back(
+            {static_cast<WindowId>(i + 1), "Page " + std::to_string(i) + " - Microsoft Internet Explorer"});
     }
     return windows;
 }
@@ -59,10 +59,11 @@ void PrintFrontEndRow(int count, Run run) {
 }
 
 inline void PrintFrontEndHeader(const char* frontEnd) {
-    std::printf("The %s main window's share of one sweep, every window matching: from the sweep's start until\n"
-                "the window has handled everything it was left, repaints included; median of %d after a warm-up\n\n"
-                "| windows | until the window answers | range |\n|--:|--:|--:|\n",
-                frontEnd, Repeats);
+    std::printf(
+        "The %s main window's share of one sweep, every window matching: from the sweep's start until\n"
+        "the window has handled everything it was left, repaints included; median of %d after a warm-up\n\n"
+        "| windows | until the window answers | range |\n|--:|--:|--:|\n",
+        frontEnd, Repeats);
     std::fflush(stdout);
 }
 

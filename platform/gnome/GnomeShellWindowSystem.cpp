@@ -34,10 +34,12 @@ QString NameOwner(const QDBusConnection& bus, const QString& name) {
 // the shell can put an object there; a bus name, by contrast, any program could take first.
 bool ExtensionServes(const QDBusConnection& bus, const QString& shell) {
     const QDBusMessage call = QDBusMessage::createMethodCall(
-        shell, ObjectPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+        shell, ObjectPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, CallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return false;
-    return reply.arguments().front().toString().contains(QStringLiteral("<interface name=\"%1\"").arg(Interface));
+    return reply.arguments().front().toString().contains(
+        QStringLiteral("<interface name=\"%1\"").arg(Interface));
 }
 
 }  // namespace

@@ -232,7 +232,8 @@ CloseReport KWinWindowSystem::flush() {
     m_receiver->finish();
     if (!done) {
         // KWin may have closed some before the script's answer was lost; none can be counted.
-        for (const auto& [window, kwinId] : pending) report.failed.push_back({window, "KWin did not answer: " + whyNot});
+        for (const auto& [window, kwinId] : pending)
+            report.failed.push_back({window, "KWin did not answer: " + whyNot});
         return report;
     }
     // A window KWin no longer had, or that may not be closed, was not asked.

@@ -174,7 +174,8 @@ CloseReport WaylandWindowSystem::flush() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            whyNot = "the Wayland compositor took no requests for " + std::to_string(FlushLimit.count()) + " s";
+            whyNot =
+                "the Wayland compositor took no requests for " + std::to_string(FlushLimit.count()) + " s";
             break;
         }
         pollfd fd{wl_display_get_fd(m_display), POLLOUT, 0};

@@ -1,9 +1,9 @@
 #include "Win32WindowSystem.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
-
-#include <windows.h>
 
 #include "WideConversion.h"
 
@@ -32,8 +32,8 @@ std::string SystemErrorText(DWORD error) {
         error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring words(text ? text : L"", length);
     if (text) LocalFree(text);
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' ||
-                              words.back() == L'.'))
+    while (!words.empty() &&
+           (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' || words.back() == L'.'))
         words.pop_back();
     const std::string number = "error " + std::to_string(error);
     return words.empty() ? number : WideToUtf8(words) + " (" + number + ")";

@@ -48,7 +48,8 @@ CloseReport X11WindowSystem::flush() {
     const auto allFailed = [&] {
         report.asked.clear();
         report.failed.clear();
-        for (const xcb_window_t window : pending) report.failed.push_back({window, std::string(LostConnection)});
+        for (const xcb_window_t window : pending)
+            report.failed.push_back({window, std::string(LostConnection)});
         return report;
     };
     if (pending.empty()) {
@@ -71,9 +72,14 @@ CloseReport X11WindowSystem::flush() {
     const std::vector<std::uint32_t> supported = PropertyItems32(batch.takeProperty());
     const std::vector<std::uint32_t> clientList = PropertyItems32(batch.takeProperty());
     std::vector<bool> takesDelete;
+    std::vector<bool> gone;
     takesDelete.reserve(pending.size());
+    gone.reserve(pending.size());
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        const std::vector<std::uint32_t> protocols = PropertyItems32(batch.takeProperty());
+        bool failed = false;
+        const std::vector<std::uint32_t> protocols = PropertyItems32(batch.takeProperty(&failed));
+        // The server answers a window that has gone with an error.
+        gone.push_back(failed);
         takesDelete.push_back(std::find(protocols.begin(), protocols.end(),
                                         m_connection->atom(X11Atom::WmDeleteWindow)) != protocols.end());
     }
@@ -102,17 +108,17 @@ CloseReport X11WindowSystem::flush() {
             message.type = m_connection->atom(X11Atom::NetCloseWindow);
             message.data.data32[0] = XCB_CURRENT_TIME;
             message.data.data32[1] = 2;  // source indication: a direct user action
-            sent.emplace_back(pending[i], xcb_send_event_checked(
-                                              c, 0, root,
-                                              XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                                              reinterpret_cast<const char*>(&message)));
+            sent.emplace_back(pending[i], xcb_send_event_checked(c, 0, root,
+                                                                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                                                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                                                 reinterpret_cast<const char*>(&message)));
         } else if (takesDelete[i]) {
             message.type = m_connection->atom(X11Atom::WmProtocols);
             message.data.data32[0] = m_connection->atom(X11Atom::WmDeleteWindow);
             message.data.data32[1] = XCB_CURRENT_TIME;
             sent.emplace_back(pending[i], xcb_send_event_checked(c, 0, pending[i], XCB_EVENT_MASK_NO_EVENT,
                                                                  reinterpret_cast<const char*>(&message)));
-        } else {
+        } else if (!gone[i]) {
             // The window offers no polite way to close, and Nixer never forces one.
             report.failed.push_back({pending[i], std::string(NoCloseRequest)});
         }
@@ -128,7 +134,8 @@ CloseReport X11WindowSystem::flush() {
         std::free(error);
         // A window destroyed since the listing needed no request.
         if (code == XCB_WINDOW) continue;
-        report.failed.push_back({window, "the X server refused the request (error " + std::to_string(code) + ")"});
+        report.failed.push_back(
+            {window, "the X server refused the request (error " + std::to_string(code) + ")"});
     }
     m_connection->discardQueuedErrors();
     return report;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,25 +305,25 @@ TEST_P(Delivery, CountsOnlyTheRequestsTheDesktopTook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Delivery,
-    ::testing::Values(
-        DeliveryCase{"AllTaken", {}, {}, {"A " + Ie, "B " + Ie, "C\n" + Ie}, "3 Closed.", {}},
-        DeliveryCase{"OneLost",
-                     {{3, "the connection broke"}},
-                     {},
-                     {"A " + Ie, "C\n" + Ie},
-                     "2 Closed. 1 could not be asked.",
-                     {"nixer: \"B " + Ie + "\" could not be asked to close: the connection broke"}},
-        DeliveryCase{"AllLost",
-                     {{1, "no answer"}, {3, "no answer"}, {4, "no answer"}},
-                     {},
-                     {},
-                     "0 Closed. 3 could not be asked.",
-                     {"nixer: \"A " + Ie + "\" could not be asked to close: no answer",
-                      "nixer: \"B " + Ie + "\" could not be asked to close: no answer",
-                      // A line break in a title cannot forge a line of its own.
-                      "nixer: \"C?" + Ie + "\" could not be asked to close: no answer"}},
-        DeliveryCase{"OneGone", {}, {1}, {"B " + Ie, "C\n" + Ie}, "2 Closed.", {}},
-        DeliveryCase{"AllGone", {}, {1, 3, 4}, {}, "Internet Explorer Not Found.", {}}),
+    ::testing::Values(DeliveryCase{"AllTaken", {}, {}, {"A " + Ie, "B " + Ie, "C\n" + Ie}, "3 Closed.", {}},
+                      DeliveryCase{
+                          "OneLost",
+                          {{3, "the connection broke"}},
+                          {},
+                          {"A " + Ie, "C\n" + Ie},
+                          "2 Closed. 1 could not be asked.",
+                          {"nixer: \"B " + Ie + "\" could not be asked to close: the connection broke"}},
+                      DeliveryCase{"AllLost",
+                                   {{1, "no answer"}, {3, "no answer"}, {4, "no answer"}},
+                                   {},
+                                   {},
+                                   "0 Closed. 3 could not be asked.",
+                                   {"nixer: \"A " + Ie + "\" could not be asked to close: no answer",
+                                    "nixer: \"B " + Ie + "\" could not be asked to close: no answer",
+                                    // A line break in a title cannot forge a line of its own.
+                                    "nixer: \"C?" + Ie + "\" could not be asked to close: no answer"}},
+                      DeliveryCase{"OneGone", {}, {1}, {"B " + Ie, "C\n" + Ie}, "2 Closed.", {}},
+                      DeliveryCase{"AllGone", {}, {1, 3, 4}, {}, "Internet Explorer Not Found.", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

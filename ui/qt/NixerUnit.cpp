@@ -95,12 +95,12 @@ void TNixerForm::createComponents() {
     AboutButton = Button(RightPanel, Form.at("AboutButton"));
     ExitButton = Button(RightPanel, Form.at("ExitButton"));
     ApplyDefaultButton(this, Form);
-    for (QPushButton* button : {NixerButton, SettingButton, AboutButton, ExitButton}) button->installEventFilter(this);
+    for (QPushButton* button : {NixerButton, SettingButton, AboutButton, ExitButton})
+        button->installEventFilter(this);
 
     ExitTimer = new QTimer(this);
     ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
     ExitTimer->setInterval(ConstDef::DesignTimerIntervalMs);
-
 
     StatusBar = new QStatusBar(this);
     ApplyDesign(StatusBar, Form.at("StatusBar"));

@@ -427,17 +427,17 @@ TEST_P(HungGnomeShellTest, EachSweepGivesUpWithinItsBound) {
         ASSERT_TRUE(windows) << probe.whyNot;
         const std::vector<std::string> asked =
             GetParam().lists ? std::vector<std::string>{"list", "close"} : std::vector<std::string>{"list"};
-        test::ExpectEachSweepGivesUpInTime(*windows, shell, GetParam().status, GetParam().lists ? 1 : 0,
-                                           asked, 4s);
+        test::ExpectEachSweepGivesUpInTime(*windows, shell, GetParam().status, 0, asked, 4s);
     }
     QDBusConnection::disconnectFromBus(connectionName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hangs, HungGnomeShellTest,
-                         ::testing::Values(HungShellCase{"ListingUnanswered", false,
-                                                         "Window list unavailable."},
-                                           HungShellCase{"CloseUnanswered", true, "1 Closed."}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hangs, HungGnomeShellTest,
+    ::testing::Values(HungShellCase{"ListingUnanswered", false, "Window list unavailable."},
+                      // An unanswered request is not counted as asked.
+                      HungShellCase{"CloseUnanswered", true, "0 Closed. 1 could not be asked."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BusCase {
     const char* name;

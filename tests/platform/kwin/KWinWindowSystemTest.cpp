@@ -430,6 +430,79 @@ INSTANTIATE_TEST_SUITE_P(Hangs, HungKWinTest,
                                            HungCase{"ScriptNeverReports", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A KWin that fails in the middle of a sweep: its listing run reports two matching windows, and
+// its closing run either never reports (KWin hung or went away after the listing) or reports
+// that it asked only the first. Only what KWin says it asked is logged and counted.
+struct MidSweepCase {
+    const char* name;
+    const char* closeAnswer;  // the ids the closing run reports as asked; null: it never reports
+    std::string status;
+    std::int32_t count;
+};
+
+std::ostream& operator<<(std::ostream& out, const MidSweepCase& c) {
+    return out << c.name;
+}
+
+std::string MidSweepKWinScript(const char* closeAnswer) {
+    return std::string("const {Gio, GLib} = imports.gi; const closeAnswer = ") +
+           (closeAnswer ? closeAnswer : "null") + R"js(;
+const bus = Gio.DBus.session;
+const scripting = `<node><interface name="org.kde.kwin.Scripting">
+<method name="loadScript"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="i" direction="out"/></method>
+<method name="unloadScript"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
+</interface></node>`;
+const script = `<node><interface name="org.kde.kwin.Script"><method name="run"/></interface></node>`;
+let loaded = '';
+const scriptingObject = Gio.DBusExportedObject.wrapJSObject(scripting, {
+    loadScriptAsync([path], invocation) {
+        loaded = new TextDecoder().decode(GLib.file_get_contents(path)[1]);
+        print(/var nixerCloseRun = true/.test(loaded) ? 'load close' : 'load list');
+        invocation.return_value(new GLib.Variant('(i)', [0]));
+    },
+    unloadScriptAsync(params, invocation) { invocation.return_value(new GLib.Variant('(b)', [true])); },
+});
+scriptingObject.export(bus, '/Scripting');
+const scriptObject = Gio.DBusExportedObject.wrapJSObject(script, {
+    runAsync(params, invocation) {
+        const field = name => new RegExp(`var ${name} = "([^"]*)"`).exec(loaded)[1];
+        const call = (method, args) => bus.call(field('nixerService'), '/org/nixer/KWinSweep',
+            'org.nixer.KWinSweep', method, args, null, 0, -1, null, null);
+        if (!/var nixerCloseRun = true/.test(loaded)) {
+            call('report', new GLib.Variant('(sasas)', [field('nixerToken'), ['1', '2'],
+                ['A - Microsoft Internet Explorer', 'B - Microsoft Internet Explorer']]));
+        } else if (closeAnswer !== null) {
+            call('closed', new GLib.Variant('(sas)', [field('nixerToken'), closeAnswer]));
+        }
+        invocation.return_value(null);
+    },
+});
+scriptObject.export(bus, '/0');
+bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
+              new GLib.Variant('(su)', ['org.kde.KWin', 4]), null, 0, -1, null);
+print('ready');
+new GLib.MainLoop(null, false).run();
+)js";
+}
+
+class MidSweepKWinTest : public ::testing::TestWithParam<MidSweepCase> {};
+
+TEST_P(MidSweepKWinTest, CountsOnlyTheWindowsKWinSaysItAsked) {
+    test::BusPeer kwin(MidSweepKWinScript(GetParam().closeAnswer));
+    ASSERT_EQ(kwin.failure(), "");
+    KWinWindowSystem::Probe probe;
+    const auto windows = KWinWindowSystem::open({kwin.address(), kwin.runtimeDir()}, probe);
+    ASSERT_TRUE(windows) << probe.whyNot;
+    test::ExpectEachSweepGivesUpInTime(*windows, kwin, GetParam().status, GetParam().count,
+                                       {"load list", "load close"}, 5s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, MidSweepKWinTest,
+                         ::testing::Values(MidSweepCase{"CloseRunNeverReports", nullptr,
+                                                        "0 Closed. 2 could not be asked.", 0},
+                                           MidSweepCase{"OneWindowGoneMeanwhile", "['1']", "1 Closed.", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct PlaceCase {
     const char* name;
     void (*make)(const std::string& path);

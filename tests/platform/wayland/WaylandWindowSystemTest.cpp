@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -248,6 +249,48 @@ TEST_F(WaylandDesktopTest, AWindowThatVanishedBeforeItsRequestIsNoError) {
 
     EXPECT_TRUE(staysWindow.waitForExit(ClientLimit));
     EXPECT_TRUE(WaitUntil([&] { return titles().empty(); }, ClientLimit));
+}
+
+// The compositor goes away between the sweep's listing and its close requests: nothing that was
+// never delivered is logged or counted, and the user is told.
+class CutAfterListing final : public WindowSystem {
+public:
+    CutAfterListing(WindowSystem& inner, std::function<void()> cut) : m_inner(inner), m_cut(std::move(cut)) {}
+    std::optional<std::vector<TopLevelWindow>> topLevelWindows() override {
+        auto listed = m_inner.topLevelWindows();
+        m_cut();
+        return listed;
+    }
+    void postClose(WindowId window) override { m_inner.postClose(window); }
+    CloseReport flush() override { return m_inner.flush(); }
+
+private:
+    WindowSystem& m_inner;
+    std::function<void()> m_cut;
+};
+
+TEST_F(WaylandDesktopTest, AConnectionCutAfterTheListingCountsNothing) {
+    const std::string title = "Cut - Microsoft Internet Explorer";
+    start(Client::Foot, title);
+    ASSERT_TRUE(waitListed({title})) << clientLog();
+
+    CutAfterListing cut(*windows, [&] {
+        clients.clear();
+        sway.reset();
+    });
+    test::RecordingSweepView view;
+    std::int32_t closedCount = -1;
+    SweepBrowserWindows(cut, view, closedCount);
+
+    EXPECT_EQ(closedCount, 0);
+    EXPECT_TRUE(view.lines.empty());
+    EXPECT_EQ(view.status, "0 Closed. 1 could not be asked.");
+    ASSERT_EQ(view.said.size(), 1u);
+    EXPECT_NE(view.said[0].find("\"" + title +
+                                "\" could not be asked to close: the connection to the "
+                                "Wayland compositor broke"),
+              std::string::npos)
+        << view.said[0];
 }
 
 TEST(WaylandWindowSystem, NoCompositorAtTheNamedDisplayIsSaid) {

@@ -190,5 +190,31 @@ TEST_F(Win32WindowSystemTest, SweepAsksLogsAndCountsTheMatchingWindowsAndOnlyTho
     EXPECT_EQ(again.status, "1 Closed.");
 }
 
+// A window destroyed between the listing and its request needed none: it is neither taken nor
+// failed, while a window still there is taken.
+TEST(Win32WindowSystemFlush, AWindowGoneBeforeItsRequestIsNeitherAskedNorFailed) {
+    const auto make = [](const wchar_t* title) {
+        return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    };
+    HWND gone = make(L"Gone - Microsoft Internet Explorer");
+    HWND stays = make(L"Stays - Microsoft Internet Explorer");
+    ASSERT_TRUE(gone && stays);
+    const auto id = [](HWND window) {
+        return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(window));
+    };
+
+    Win32WindowSystem windows;
+    ASSERT_TRUE(windows.topLevelWindows().has_value());
+    DestroyWindow(gone);
+    windows.postClose(id(gone));
+    windows.postClose(id(stays));
+    const CloseReport report = windows.flush();
+
+    EXPECT_EQ(report.asked, std::vector<WindowId>{id(stays)});
+    EXPECT_TRUE(report.failed.empty());
+    DestroyWindow(stays);
+}
+
 }  // namespace
 }  // namespace nixer

@@ -212,7 +212,8 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
     EXPECT_FALSE(xtermProcesses[1]->waitExit(std::chrono::milliseconds(0)).has_value());
 }
 
-// Without a window manager the window itself is asked, and only if it takes WM_DELETE_WINDOW.
+// Without a window manager the window itself is asked, and only if it takes WM_DELETE_WINDOW;
+// one that does not was never asked, so it is neither logged nor counted, and the user is told.
 struct NoWmCloseCase {
     const char* name;
     string flags;
@@ -238,11 +239,19 @@ TEST_P(X11NoWmCloseTest, WindowClosesOnlyWhenItTakesDeleteWindow) {
     std::int32_t closed = 0;
     SweepBrowserWindows(*m_windows, view, closed);
 
-    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(closed, row.closes ? 2 : 1);
+    EXPECT_EQ(view.lines.size(), static_cast<std::size_t>(closed));
     ASSERT_TRUE(waitGone(control.windows()[0]));
     if (row.closes) {
+        EXPECT_EQ(view.status, "2 Closed.");
+        EXPECT_TRUE(view.said.empty());
         EXPECT_TRUE(waitGone(subject.windows()[0]));
     } else {
+        EXPECT_EQ(view.status, "1 Closed. 1 could not be asked.");
+        EXPECT_EQ(view.said,
+                  std::vector<string>{"nixer: \"Microsoft Internet Explorer\" could not be asked to "
+                                      "close: no window manager closes it, and it does not take "
+                                      "WM_DELETE_WINDOW"});
         EXPECT_TRUE(m_probe->windowExists(subject.windows()[0]));
         EXPECT_FALSE(subject.process().waitExit(std::chrono::milliseconds(0)).has_value())
             << "client was killed";
