@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ConstDef.h"
-#include "ExecutableLocation.h"
 #include "IniText.h"
 #include "IntConv.h"
 
@@ -17,12 +16,6 @@ SettingsWriteError::SettingsWriteError(const std::string& path)
 
 SettingsWriteError::SettingsWriteError(const std::string& path, const std::string& why)
     : NixerError("Unable to write to " + path + ": " + why) {}
-
-std::string SettingsFilePath(ExecutableLocation& location, std::string& whyNot) {
-    const std::optional<std::string> directory = location.directory(whyNot);
-    if (!directory) return {};
-    return *directory + std::string(ConstDef::SettingsFileName);
-}
 
 SettingsFile::SettingsFile(FileStore& store, std::string path) : m_store(store), m_path(std::move(path)) {}
 

@@ -10,8 +10,6 @@
 
 namespace nixer {
 
-class ExecutableLocation;
-
 // Raised when an integer write is refused; the message names the file by its full path, or says
 // that its folder is unknown.
 class SettingsWriteError : public NixerError {
@@ -20,10 +18,6 @@ public:
     // A file Nixer will not write over, saying why.
     SettingsWriteError(const std::string& path, const std::string& why);
 };
-
-// The executable's directory plus "Nixer.ini". Empty, with the reason in `whyNot`, when that
-// directory cannot be found: no other place (the working directory least of all) stands in.
-std::string SettingsFilePath(ExecutableLocation& location, std::string& whyNot);
 
 // One use of the INI settings file: created inside a handler, used, and dropped there.
 // Creating it touches no file. With an empty path every read gives its default and every

@@ -359,8 +359,8 @@ inline constexpr Control AboutControls[] = {
      .keys = LinkKeys},
 };
 
-// OK is the only control the focus reaches, and both the default and the cancel button: Enter,
-// Esc and Space all press it.
+// OK is both the default and the cancel button: Enter, Esc and Space on it press it. The focus
+// goes from it to the links, which open their address on Enter or Space instead.
 inline constexpr Window AboutWindow{
     .name = "AboutForm",
     .caption = "ﾊﾞｰｼﾞｮﾝ情報",

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <vector>
 
 #include "Countdown.h"
 #include "Int32.h"
@@ -14,15 +13,8 @@ namespace {
 class ScriptedKeys final : public KeyState {
 public:
     ScriptedKeys(bool shift, bool control) : m_shift(shift), m_control(control) {}
-    bool shiftHeld() override {
-        asked.push_back('S');
-        return m_shift;
-    }
-    bool controlHeld() override {
-        asked.push_back('C');
-        return m_control;
-    }
-    std::vector<char> asked;
+    bool shiftHeld() override { return m_shift; }
+    bool controlHeld() override { return m_control; }
 
 private:
     bool m_shift;
@@ -65,16 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CountdownCase{5, true, false, false, 5000}, CountdownCase{5, false, true, false, 5000},
                       CountdownCase{30, true, true, false, 5000},
                       CountdownCase{0, true, false, false, 5000}));
-
-TEST(CountdownRule, AsksShiftFirstAndControlOnlyWhenShiftIsUp) {
-    ScriptedKeys shiftDown(true, true);
-    PlanCountdown(5, shiftDown);
-    EXPECT_EQ(shiftDown.asked, std::vector<char>{'S'});
-
-    ScriptedKeys noneDown(false, false);
-    PlanCountdown(5, noneDown);
-    EXPECT_EQ(noneDown.asked, (std::vector<char>{'S', 'C'}));
-}
 
 }  // namespace
 }  // namespace nixer

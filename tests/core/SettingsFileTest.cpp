@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "ConstDef.h"
-#include "ExecutableLocation.h"
 #include "FakeFileStore.h"
 #include "Int32.h"
 #include "SettingsFile.h"
@@ -23,52 +24,11 @@ const std::string IniPath = "/opt/nixer/Nixer.ini";
 
 using test::FakeFileStore;
 
-class FixedLocation : public ExecutableLocation {
-public:
-    std::optional<std::string> directory(std::string& whyNot) override {
-        if (known) return "/opt/nixer/";
-        whyNot = "/proc/self/exe: No such file or directory";
-        return std::nullopt;
-    }
-    bool known = true;
-};
-
 void WriteGeometry(SettingsFile& settings) {
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, ConstDef::DesignTop);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::LeftKey, ConstDef::DesignLeft);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::WidthKey, ConstDef::DesignWidth);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::HeightKey, ConstDef::DesignHeight);
-}
-
-TEST(SettingsFilePathTest, IsNixerIniInTheExecutablesDirectory) {
-    FixedLocation location;
-    std::string whyNot;
-    EXPECT_EQ(SettingsFilePath(location, whyNot), "/opt/nixer/Nixer.ini");
-}
-
-// Without the executable's folder no file anywhere is read or written, the working
-// directory's least of all: defaults at start, and every write refused, saying why.
-TEST(SettingsFilePathTest, AnUnknownFolderReadsDefaultsAndRefusesWritesSayingWhy) {
-    FixedLocation location;
-    location.known = false;
-    std::string whyNot;
-    const std::string path = SettingsFilePath(location, whyNot);
-    EXPECT_EQ(path, "");
-    EXPECT_EQ(whyNot, "/proc/self/exe: No such file or directory");
-
-    FakeFileStore store;
-    store.files["Nixer.ini"] = "[Setting]\r\nExitTime=9\r\n";
-    SettingsFile settings(store, path);
-    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 5);
-    try {
-        settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
-        ADD_FAILURE() << "the write went through";
-    } catch (const SettingsWriteError& error) {
-        EXPECT_STREQ(error.what(),
-                     "Unable to write to Nixer.ini: the folder of the running executable cannot be found");
-    }
-    EXPECT_EQ(store.reads, 0);
-    EXPECT_EQ(store.attempts, 0);
 }
 
 TEST(SettingsFileTest, CreatingItTouchesNoFile) {
@@ -186,70 +146,6 @@ TEST(SettingsFileTest, KeepsOtherContentOfAnExistingFile) {
     EXPECT_EQ(store.files.at(IniPath), "; mine\n[Window]\nState=1\n[SETTING]\nexittime=12\nTop=-171\n");
 }
 
-TEST(SettingsFileTest, AFileThatExistsButCannotBeReadIsNeverOverwritten) {
-    FakeFileStore store;
-    store.unreadable.insert(IniPath);
-    SettingsFile ini(store, IniPath);
-
-    EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 5);
-    EXPECT_THROW(ini.WriteInteger("Setting", "ExitTime", 9), SettingsWriteError);
-    EXPECT_EQ(store.attempts, 0);
-
-    // A file that is simply missing is created as usual.
-    store.unreadable.clear();
-    SettingsFile fresh(store, IniPath);
-    fresh.ReadInteger("Setting", "ExitTime", 5);
-    fresh.WriteInteger("Setting", "ExitTime", 9);
-    EXPECT_EQ(store.files[IniPath], "[Setting]\r\nExitTime=9\r\n");
-}
-
-// A file over the size bound is no settings file: it is left as it is, and the refusal says why.
-TEST(SettingsFileTest, AFileOverTheSizeBoundIsNeverOverwrittenAndTheRefusalSaysWhy) {
-    struct Row {
-        std::uint64_t size;
-        std::string_view why;
-    };
-    const std::vector<Row> rows = {{FileStore::ReadLimitBytes, ""},
-                                   {FileStore::ReadLimitBytes + 1, "the file is larger than 8 MiB"}};
-    for (const Row& row : rows) {
-        FakeFileStore store;
-        const std::string head = "[Setting]\r\nExitTime=9\r\n;";
-        store.files[IniPath] = head + std::string(row.size - head.size(), 'x');
-        SettingsFile ini(store, IniPath);
-        EXPECT_EQ(ini.whyUnreadable(), row.why) << row.size;
-        if (row.why.empty()) {
-            EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 9);
-            continue;
-        }
-        EXPECT_EQ(ini.ReadInteger("Setting", "ExitTime", 5), 5);
-        try {
-            ini.WriteInteger("Setting", "ExitTime", 7);
-            ADD_FAILURE() << "an oversized file was written over";
-        } catch (const SettingsWriteError& error) {
-            EXPECT_EQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini: " + std::string(row.why));
-        }
-        EXPECT_EQ(store.attempts, 0);
-    }
-}
-
-TEST(SettingsFileTest, AFileThatCannotBeReadForAnotherReasonIsReportedAsSuch) {
-    FakeFileStore store;
-    store.unreadable.insert(IniPath);
-    SettingsFile ini(store, IniPath);
-    EXPECT_EQ(ini.whyUnreadable(), "the file cannot be read");
-    try {
-        ini.WriteInteger("Setting", "ExitTime", 9);
-        ADD_FAILURE() << "an unreadable file was written over";
-    } catch (const SettingsWriteError& error) {
-        EXPECT_STREQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini: the file cannot be read");
-    }
-    // A missing file, or one read well, has nothing to report.
-    store.unreadable.clear();
-    EXPECT_EQ(SettingsFile(store, IniPath).whyUnreadable(), "");
-    store.files[IniPath] = "[Setting]\r\n";
-    EXPECT_EQ(SettingsFile(store, IniPath).whyUnreadable(), "");
-}
-
 // ASCII text as UTF-16LE after its byte order mark, as Windows editors save it.
 std::string Utf16Le(std::string_view ascii) {
     std::string bytes = "\xFF\xFE";
@@ -269,24 +165,76 @@ TEST(SettingsFileTest, AUtf16FileIsWrittenBackAsUtf16) {
     EXPECT_EQ(store.files.at(IniPath), Utf16Le("[Setting]\r\nExitTime=2\r\nTop=1\r\n"));
 }
 
-// Where the last unit of an odd-sized UTF-16 file ends is unknown, so nothing is added to it.
-TEST(SettingsFileTest, AnOddSizedUtf16FileIsNeverWrittenAndTheRefusalSaysWhy) {
-    FakeFileStore store;
-    const std::string odd = Utf16Le("[Setting]\r\nExitTime=2\r\n") + "\r";
-    store.files[IniPath] = odd;
-    SettingsFile settings(store, IniPath);
-    EXPECT_EQ(settings.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 2);
-    try {
-        settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
-        ADD_FAILURE() << "an odd-sized UTF-16 file was written";
-    } catch (const SettingsWriteError& error) {
-        EXPECT_STREQ(
-            error.what(),
-            "Unable to write to /opt/nixer/Nixer.ini: the file's UTF-16 text has an odd number of bytes");
-    }
-    EXPECT_EQ(store.attempts, 0);
-    EXPECT_EQ(store.files.at(IniPath), odd);
+// A file Nixer cannot read whole is never written over, since that would lose what it could not
+// read: every key reads its default, the reason is said, and each write is refused with it
+// before any attempt. Without a place for the file (no executable's folder is known) nothing is
+// read or written anywhere, the working directory's least of all. A file that is missing or read
+// whole has nothing to report and is written as usual.
+struct FileStateCase {
+    const char* name;
+    std::string path;
+    std::function<void(FakeFileStore&)> make;
+    std::string why;        // whyUnreadable()
+    std::int32_t exitTime;  // ExitTime as read, default 5
+    std::string refusal;    // the write's error; empty: the write goes through
+};
+
+void PrintTo(const FileStateCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class FileState : public ::testing::TestWithParam<FileStateCase> {};
+
+TEST_P(FileState, DecidesTheReasonAndWhetherAWriteIsTried) {
+    FakeFileStore store;
+    GetParam().make(store);
+    const std::map<std::string, std::string> before = store.files;
+    SettingsFile ini(store, GetParam().path);
+
+    EXPECT_EQ(ini.whyUnreadable(), GetParam().why);
+    EXPECT_EQ(ini.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), GetParam().exitTime);
+    try {
+        ini.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 7);
+        EXPECT_EQ(GetParam().refusal, "") << "the write went through";
+        EXPECT_EQ(ini.ReadInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5), 7);
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(error.what(), GetParam().refusal);
+        EXPECT_EQ(store.attempts, 0);
+        EXPECT_EQ(store.files, before);
+    }
+}
+
+const std::string Refused = "Unable to write to " + IniPath + ": ";
+const std::string Head = "[Setting]\r\nExitTime=9\r\n;";
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FileState,
+    ::testing::Values(
+        FileStateCase{"Missing", IniPath, [](FakeFileStore&) {}, "", 5, ""},
+        FileStateCase{"ReadWhole", IniPath,
+                      [](FakeFileStore& s) { s.files[IniPath] = "[Setting]\r\nExitTime=9\r\n"; }, "", 9, ""},
+        FileStateCase{"AtTheSizeBound", IniPath,
+                      [](FakeFileStore& s) {
+                          s.files[IniPath] = Head + std::string(FileStore::ReadLimitBytes - Head.size(), 'x');
+                      },
+                      "", 9, ""},
+        FileStateCase{"NoPlace", "",
+                      [](FakeFileStore& s) { s.files["Nixer.ini"] = "[Setting]\r\nExitTime=9\r\n"; }, "", 5,
+                      "Unable to write to Nixer.ini: the folder of the running executable cannot be found"},
+        FileStateCase{"Unreadable", IniPath, [](FakeFileStore& s) { s.unreadable.insert(IniPath); },
+                      "the file cannot be read", 5, Refused + "the file cannot be read"},
+        FileStateCase{"OverTheSizeBound", IniPath,
+                      [](FakeFileStore& s) {
+                          s.files[IniPath] =
+                              Head + std::string(FileStore::ReadLimitBytes + 1 - Head.size(), 'x');
+                      },
+                      "the file is larger than 8 MiB", 5, Refused + "the file is larger than 8 MiB"},
+        // Where the last unit of an odd-sized UTF-16 file ends is unknown, so nothing is added to it.
+        FileStateCase{
+            "OddSizedUtf16", IniPath,
+            [](FakeFileStore& s) { s.files[IniPath] = Utf16Le("[Setting]\r\nExitTime=2\r\n") + "\r"; }, "", 2,
+            Refused + "the file's UTF-16 text has an odd number of bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nixer

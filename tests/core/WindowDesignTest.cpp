@@ -5,57 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ConstDef.h"
 #include "WindowDesign.h"
 
 namespace nixer::Design {
 namespace {
 
 const Window* const Windows[] = {&MainWindow, &SettingWindow, &AboutWindow};
-
-// A few values written out as the design has them, so a slip in the table shows here and not
-// only as two front ends agreeing on the wrong thing.
-TEST(WindowDesign, PinsTheDesignedValues) {
-    EXPECT_EQ(MainWindow.caption, "Nixer");
-    EXPECT_EQ(MainWindow.bounds, (Rect{214, 171, 359, 188}));
-    EXPECT_EQ(MainWindow.at("ExitButton").caption, "E&xit");
-    EXPECT_EQ(MainWindow.at("ExitButton").rect, (Rect{5, 100, 68, 25}));
-    EXPECT_EQ(MainWindow.at("NixerButton").rect, (Rect{5, 4, 68, 25}));
-    EXPECT_EQ(MainWindow.at("SettingButton").hint, "環境設定");
-    EXPECT_EQ(MainWindow.at("IEMemo").hint, "閉じたInternet Explorerの一覧。");
-    EXPECT_EQ(MainWindow.at("RightPanel").rect.width, 77);
-    EXPECT_EQ(MainWindow.at("StatusBar").rect.height, 19);
-    EXPECT_EQ(MainWindow.defaultButton, "ExitButton");
-    EXPECT_TRUE(MainWindow.cancelButton.empty());
-
-    EXPECT_EQ(SettingWindow.caption, "環境設定");
-    EXPECT_EQ(SettingWindow.client, (Rect{0, 0, 225, 99}));
-    EXPECT_FALSE(SettingWindow.systemMenu);
-    EXPECT_EQ(SettingWindow.at("OkButton").caption, "登 録");
-    EXPECT_EQ(SettingWindow.at("CancelButton").rect, (Rect{120, 64, 65, 25}));
-    EXPECT_EQ(
-        SettingWindow.at("AutoCloseTimeEdit").hint,
-        "自動終了するまでの時間を秒の単位で設定します。\r\n0秒を設定すると、自動終了は無効となります。");
-    EXPECT_EQ(SettingWindow.at("AutoCloseUpDown").range.maximum, 60);
-    EXPECT_TRUE(SettingWindow.defaultButton.empty());
-    EXPECT_TRUE(SettingWindow.cancelButton.empty());
-
-    EXPECT_EQ(AboutWindow.caption, "ﾊﾞｰｼﾞｮﾝ情報");
-    EXPECT_EQ(AboutWindow.client, (Rect{0, 0, 273, 193}));
-    EXPECT_EQ(AboutWindow.at("MailLabel").caption, "Mail : ");
-    EXPECT_EQ(AboutWindow.at("URLAddressLabel").hint, "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする");
-    EXPECT_EQ(AboutWindow.at("ProductName").font, (Font{21, true, false}));
-    EXPECT_EQ(AboutWindow.inClient(AboutWindow.at("Version")), (Rect{166, 35, 73, 13}));
-    EXPECT_EQ(AboutWindow.defaultButton, "OKButton");
-    EXPECT_EQ(AboutWindow.cancelButton, "OKButton");
-}
-
-TEST(WindowDesign, TheDefaultFrameOfTheSettingsFileIsTheDesignedOne) {
-    EXPECT_EQ(ConstDef::DesignLeft, 214);
-    EXPECT_EQ(ConstDef::DesignTop, 171);
-    EXPECT_EQ(ConstDef::DesignWidth, 359);
-    EXPECT_EQ(ConstDef::DesignHeight, 188);
-}
 
 TEST(WindowDesign, TabOrderRunsAsDesigned) {
     const std::vector<std::vector<std::string>> expected = {

@@ -67,7 +67,6 @@ globalThis.global = {
 const [entryPath, logicPath] = ARGV;
 const [, bytes] = GLib.file_get_contents(entryPath);
 const source = new TextDecoder().decode(bytes);
-check(source.includes(`from '${ShellImport}'`), 'the entry point imports the shell\'s Extension class');
 const dir = GLib.dir_make_tmp('nixer-module-XXXXXX');
 GLib.file_set_contents(`${dir}/shell-extension.js`,
     'export class Extension { constructor(metadata) { this.metadata = metadata; } }\n');

@@ -7,12 +7,6 @@ class QTimer;
 
 namespace nixer {
 
-// A vertical pair of arrows that steps a whole number shown in a buddy edit. Each press (a
-// click on an arrow, or Up/Down typed in the edit) moves by exactly 1 within the range, without
-// wrapping or acceleration; an arrow held down repeats the step, as the platform's own spin
-// controls do, until it is let go. A press starts from the edit's number when that is a whole number
-// within the range, otherwise from the arrows' own position. The edit itself keeps taking any
-// text. The arrows never take the focus, and they follow the edit's enabled state.
 // The edit an UpDown steps. Its own class, so that a screen reader is handed the edit and its
 // arrows as one spin button rather than Qt's plain line edit.
 class StepEdit : public QLineEdit {
@@ -22,6 +16,12 @@ public:
     explicit StepEdit(const QString& text, QWidget* parent = nullptr);
 };
 
+// A vertical pair of arrows that steps a whole number shown in a buddy edit. Each press (a
+// click on an arrow, or Up/Down typed in the edit) moves by exactly 1 within the range, without
+// wrapping or acceleration; an arrow held down repeats the step, as the platform's own spin
+// controls do, until it is let go. A press starts from the edit's number when that is a whole number
+// within the range, otherwise from the arrows' own position. The edit itself keeps taking any
+// text. The arrows never take the focus, and they follow the edit's enabled state.
 class UpDown : public QWidget {
     Q_OBJECT
 
