@@ -79,4 +79,8 @@ std::string NoDisplayMessage(std::string_view reason) {
     return "nixer: cannot open the display: " + std::string(reason) + "\n";
 }
 
+std::string WriteErrorMessage(std::string_view reason) {
+    return "nixer: write error: " + std::string(reason) + "\n";
+}
+
 }  // namespace nixer
