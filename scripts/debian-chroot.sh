@@ -66,9 +66,10 @@ security=$(sources_uris | grep -E '/debian-security/?$' | head -n 1 | sed 's:/$:
 key=$( { echo "$suite $mirror"; scripts/setup.sh --list test; } | sha256sum | cut -c1-16)
 base=$cache/$suite-$key
 
-# Two locks. $cache/lock, held alone, while a base is chosen, made or removed. $base.lock, shared,
-# by every run for as long as its overlay stands on $base: a base whose lock can be had alone is in
-# use by no run, and can be moved or removed while $cache/lock is held.
+# Three locks. $cache/lock, held alone, while a base is chosen, made or removed and while a work
+# folder is made or removed. $base.lock, shared, by every run for as long as its overlay stands on
+# $base: a base whose lock can be had alone is in use by no run, and can be moved or removed while
+# $cache/lock is held. Each run's work folder has a lock of its own, held while the run lives.
 mkdir -p "$cache"
 exec 8>"$cache/lock"
 flock 8
@@ -164,15 +165,24 @@ make_base() {
 # This run stands on $base until it ends: the lock goes with the last process holding it.
 exec 9>"$base.lock"
 flock -s 9
+# The work folders of runs killed before their clean-up (their mounts went with their namespace):
+# no run holds their lock.
+for old in "$cache"/run.*; do
+    [ -d "$old" ] && flock -xn "$old.lock" true || continue
+    rm -rf --one-file-system "$old"
+    rm -f "$old.lock"
+done
+work=$(mktemp -d "$cache/run.XXXXXX")
+exec 7>"$work.lock"
+flock 7
 flock -u 8
 exec 8>&-
 
-work=$(mktemp -d "$cache/run.XXXXXX")
 root=$work/root
 finish() {
     trap '' INT TERM HUP  # the clean-up is not cut short by a second signal
     release "$root" || echo "$0: $root still has mounts; left in place" >&2
-    findmnt -rn -o TARGET | grep -qE "^$work(/|$)" || rm -rf --one-file-system "$work"
+    findmnt -rn -o TARGET | grep -qE "^$work(/|$)" || rm -rf --one-file-system "$work" "$work.lock"
 }
 trap finish EXIT
 trap 'exit 130' INT TERM HUP
