@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "AboutUnit.h"
 #include "AppIcon.h"
@@ -23,7 +25,13 @@ int main(int argc, char* argv[]) {
     const nixer::StartAnswer answer =
         nixer::AnswerCommandLine({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions());
     if (answer.request != nixer::StartRequest::Run) {
-        std::fputs(answer.text.c_str(), answer.exitStatus == 0 ? stdout : stderr);
+        std::FILE* out = answer.exitStatus == 0 ? stdout : stderr;
+        // An answer that never reached its reader is a failure, as coreutils have it; a buffered
+        // write fails only when flushed.
+        if ((std::fputs(answer.text.c_str(), out) < 0 || std::fflush(out) != 0) && out == stdout) {
+            std::fputs(nixer::WriteErrorMessage(std::strerror(errno)).c_str(), stderr);
+            return 1;
+        }
         return answer.exitStatus;
     }
 
@@ -44,8 +52,7 @@ int main(int argc, char* argv[]) {
     nixer::SettingsPlaceStore files(disk, folders, place);
     if (place.path.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
-    } else if (const std::string why = nixer::SettingsFile(files, place.path).whyUnreadable();
-               !why.empty()) {
+    } else if (const std::string why = nixer::SettingsFile(files, place.path).whyUnreadable(); !why.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", place.path.c_str(),
                      why.c_str());
     }

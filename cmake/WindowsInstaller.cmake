@@ -2,6 +2,9 @@
 # Debian's msitools: `cmake --build --preset windows-x64 --target msi`. It is part of every
 # Windows build, so the tests always meet the MSI of the Nixer.exe they run.
 find_program(NIXER_WIXL wixl)
+# From Debian's msitools: the package's tables, read and rewritten.
+find_program(NIXER_MSIINFO msiinfo)
+find_program(NIXER_MSIBUILD msibuild)
 set(NIXER_MSI_ARCH x86)
 set(NIXER_MSI_WIN64 no)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -15,8 +18,8 @@ set(NIXER_MSI ${CMAKE_BINARY_DIR}/Nixer-${PROJECT_VERSION}-${NIXER_MSI_ARCH}.msi
 # test) a later one.
 function(nixer_add_msi target)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "ALL" "VERSION;OUTPUT" "")
-    if(NOT NIXER_WIXL)
-        message(WARNING "wixl (Debian's package wixl) was not found: no ${ARG_OUTPUT}")
+    if(NOT NIXER_WIXL OR NOT NIXER_MSIINFO OR NOT NIXER_MSIBUILD)
+        message(WARNING "wixl, msiinfo or msibuild (Debian's wixl and msitools) was not found: no ${ARG_OUTPUT}")
         return()
     endif()
     set(all)
@@ -35,8 +38,11 @@ function(nixer_add_msi target)
                 -D Publisher=${NIXER_PUBLISHER} -D Description=${NIXER_DESCRIPTION}
                 -D HomePage=${NIXER_HOMEPAGE_URL} -D Contact=${NIXER_CONTACT_MAIL}
                 -o ${ARG_OUTPUT} ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs
+        COMMAND ${CMAKE_COMMAND} -D MSI=${ARG_OUTPUT} -D MSIINFO=${NIXER_MSIINFO} -D MSIBUILD=${NIXER_MSIBUILD}
+                -D WORK=${files}/tables -P ${PROJECT_SOURCE_DIR}/cmake/MsiUpgradeSameVersion.cmake
         WORKING_DIRECTORY ${files}
-        DEPENDS nixer ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs ${PROJECT_SOURCE_DIR}/LICENSE
+        DEPENDS nixer ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs ${PROJECT_SOURCE_DIR}/cmake/MsiUpgradeSameVersion.cmake
+                ${PROJECT_SOURCE_DIR}/LICENSE
                 nixer_icons ${NIXER_ICON_DIR}/nixer.ico
         COMMENT "Building ${ARG_OUTPUT}"
         VERBATIM)

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "ConstDef.h"
+#include "Utf8Text.h"
 
 namespace nixer {
 
@@ -25,6 +26,13 @@ std::string Usage(CommandLineStyle style) {
             "Qt's own options, such as -platform and -display, are accepted too.\n";
     }
     return text;
+}
+
+// The argument as a refusal quotes it: cut, and marked as cut, when too long to show whole.
+std::string Echoed(std::string_view argument) {
+    const std::string_view kept = Utf8Prefix(argument, ConstDef::EchoedArgumentCharacterLimit);
+    if (kept.size() == argument.size()) return std::string(argument);
+    return std::string(kept) + std::string(ConstDef::EchoCutMark);
 }
 
 StartAnswer Refusal(CommandLineStyle style, const std::string& what) {
@@ -63,20 +71,24 @@ StartAnswer AnswerCommandLine(const std::vector<std::string>& arguments, Command
             }
             if (const ToolkitOption* option = FindToolkitOption(argument, toolkitOptions)) {
                 if (option->takesValue && ++i == arguments.size()) {
-                    return Refusal(style, "option '" + argument + "' needs a value");
+                    return Refusal(style, "option '" + Echoed(argument) + "' needs a value");
                 }
                 continue;
             }
             if (argument.size() > 1 && argument[0] == '-')
-                return Refusal(style, "unknown option '" + argument + "'");
+                return Refusal(style, "unknown option '" + Echoed(argument) + "'");
         }
-        return Refusal(style, "unexpected argument '" + argument + "'");
+        return Refusal(style, "unexpected argument '" + Echoed(argument) + "'");
     }
     return {};
 }
 
 std::string NoDisplayMessage(std::string_view reason) {
     return "nixer: cannot open the display: " + std::string(reason) + "\n";
+}
+
+std::string WriteErrorMessage(std::string_view reason) {
+    return "nixer: write error: " + std::string(reason) + "\n";
 }
 
 }  // namespace nixer

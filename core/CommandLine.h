@@ -36,4 +36,7 @@ StartAnswer AnswerCommandLine(const std::vector<std::string>& arguments, Command
 // The one line said when no display can be opened, naming the reason.
 std::string NoDisplayMessage(std::string_view reason);
 
+// The one line said when the answer could not be written out, naming the reason.
+std::string WriteErrorMessage(std::string_view reason);
+
 }  // namespace nixer

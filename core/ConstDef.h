@@ -35,6 +35,10 @@ inline constexpr std::int32_t DesignTimerIntervalMs = 5000;
 
 inline constexpr std::string_view WindowMatchText = "Microsoft Internet Explorer";
 inline constexpr std::size_t TitleCharacterLimit = 254;
+// The most of an argument a refusal repeats: a message box grows to fit a word it cannot break,
+// so a longer one would push the box off the screen.
+inline constexpr std::size_t EchoedArgumentCharacterLimit = 40;
+inline constexpr std::string_view EchoCutMark = "...";
 inline constexpr std::string_view NotFoundStatus = "Internet Explorer Not Found.";
 inline constexpr std::string_view ListUnavailableStatus = "Window list unavailable.";
 inline constexpr std::string_view LogLineSuffix = " : Close.";

@@ -11,7 +11,11 @@
 # to it (what the list adds is installed; nothing is removed).
 # Each run works on a copy-on-write layer over it and a copy of this checkout (its files known to
 # git, committed or not), and removes both, mounts first, however it ends.
+# Runs may overlap: a lock on the cache keeps a run from changing or removing a system that
+# another run stands on. Each run has a mount and process namespace of its own, so its mounts
+# are never seen outside it and end with it, whatever ends it.
 set -euo pipefail
+self=$(realpath "$0")
 cd "$(dirname "$0")/.."
 
 suite=trixie
@@ -25,6 +29,27 @@ if (($#)); then
     command=("$@")
 fi
 [ "$(id -u)" -eq 0 ] || { echo "$0: run as root (chroot and mounts)" >&2; exit 2; }
+
+# Started again in namespaces of its own: mounts made there never propagate to the host, and the
+# script is process 1 of its process namespace, so when it ends, by a signal as well (SIGKILL
+# included), the kernel ends everything it started there and every mount goes with the namespace.
+# This outer part hands its signals on (unshare ignores INT and TERM), and takes the whole
+# namespace with it when killed itself: unshare gets SIGKILL then, and with it the script inside.
+if [ "${NIXER_CHROOT_NAMESPACE:-}" != 1 ] || [ "$$" -ne 1 ]; then
+    setpriv --pdeathsig KILL unshare --mount --propagation private --pid --fork --kill-child --mount-proc \
+        env NIXER_CHROOT_NAMESPACE=1 "$self" "$@" &
+    namespace=$!
+    hand_on() { pkill "-$1" -P "$namespace" 2>/dev/null || true; }
+    trap 'hand_on INT' INT
+    trap 'hand_on TERM' TERM
+    trap 'hand_on HUP' HUP
+    # A handed-on signal ends the wait early; the status is the one the script ends with.
+    while :; do
+        status=0
+        wait "$namespace" || status=$?
+        kill -0 "$namespace" 2>/dev/null || exit "$status"
+    done
+fi
 
 # The Debian archive this machine's apt uses, and its security archive when it has one, from
 # either form of apt's sources.
@@ -40,6 +65,14 @@ security=$(sources_uris | grep -E '/debian-security/?$' | head -n 1 | sed 's:/$:
 # The base is named after what is in it, so a changed package list makes a new one.
 key=$( { echo "$suite $mirror"; scripts/setup.sh --list test; } | sha256sum | cut -c1-16)
 base=$cache/$suite-$key
+
+# Three locks. $cache/lock, held alone, while a base is chosen, made or removed and while a work
+# folder is made or removed. $base.lock, shared, by every run for as long as its overlay stands on
+# $base: a base whose lock can be had alone is in use by no run, and can be moved or removed while
+# $cache/lock is held. Each run's work folder has a lock of its own, held while the run lives.
+mkdir -p "$cache"
+exec 8>"$cache/lock"
+flock 8
 
 mount_system() {  # the kernel's file systems and fresh scratch space inside $1
     local root=$1
@@ -74,17 +107,26 @@ in_root() {  # runs a command in the system at $1 with a clean environment
         HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
 }
 
+# No run stands on the base $1 (the caller holds $cache/lock, so none can start to).
+idle() {
+    [ ! -e "$1.lock" ] || flock -xn "$1.lock" true
+}
 make_base() {
     local part=$base.part earlier
     command -v debootstrap >/dev/null || { echo "$0: debootstrap is missing (scripts/setup.sh test)" >&2; exit 1; }
     release "$part" || true
     rm -rf --one-file-system "$part"
-    # The base of an earlier list, when there is one, only needs what the list adds.
-    mkdir -p "$cache"
+    # The base of an earlier list, when there is one, only needs what the list adds. One no run
+    # stands on is taken over; one in use is copied, and stays for the runs on it.
     earlier=$(find "$cache" -mindepth 1 -maxdepth 1 -type d -name "$suite-*" ! -name '*.part' | head -n 1) || true
     if [ -n "$earlier" ] && [ -x "$earlier/bin/bash" ]; then
         echo "Bringing the Debian $suite system up to the changed package list in $base..."
-        mv "$earlier" "$part"
+        if idle "$earlier"; then
+            mv "$earlier" "$part"
+            rm -f "$earlier.lock"
+        else
+            cp -a --reflink=auto "$earlier" "$part"
+        fi
     else
         echo "Making a Debian $suite system with the test packages in $base (once per package list)..."
         mkdir -p "$part"
@@ -108,18 +150,39 @@ make_base() {
     trap - EXIT
     rm "$part/root/setup.sh"
     mv "$part" "$base"
-    # Logs of earlier package lists are of no further use.
+    # Logs of earlier package lists are of no further use, nor are their bases once no run
+    # stands on them.
     for old in "$cache/$suite"-*.log; do
         [ "$old" = "$base.log" ] || rm -f "$old"
     done
+    for old in "$cache/$suite"-*; do
+        [ -d "$old" ] && [ "$old" != "$base" ] && [ "$old" = "${old%.part}" ] && idle "$old" || continue
+        rm -rf --one-file-system "$old"
+        rm -f "$old.lock"
+    done
 }
 [ -x "$base/bin/bash" ] || make_base
-
+# This run stands on $base until it ends: the lock goes with the last process holding it.
+exec 9>"$base.lock"
+flock -s 9
+# The work folders of runs killed before their clean-up (their mounts went with their namespace):
+# no run holds their lock.
+for old in "$cache"/run.*; do
+    [ -d "$old" ] && flock -xn "$old.lock" true || continue
+    rm -rf --one-file-system "$old"
+    rm -f "$old.lock"
+done
 work=$(mktemp -d "$cache/run.XXXXXX")
+exec 7>"$work.lock"
+flock 7
+flock -u 8
+exec 8>&-
+
 root=$work/root
 finish() {
+    trap '' INT TERM HUP  # the clean-up is not cut short by a second signal
     release "$root" || echo "$0: $root still has mounts; left in place" >&2
-    findmnt -rn -o TARGET | grep -qE "^$work(/|$)" || rm -rf --one-file-system "$work"
+    findmnt -rn -o TARGET | grep -qE "^$work(/|$)" || rm -rf --one-file-system "$work" "$work.lock"
 }
 trap finish EXIT
 trap 'exit 130' INT TERM HUP

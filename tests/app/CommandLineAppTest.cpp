@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +39,8 @@ struct Case {
     string standardError;
     ErrorText errorCheck;
     bool runs;  // shows its window, sweeps and saves
+    // Standard output to a file, or to /dev/full where every write fails.
+    bool fullOutput = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -73,13 +77,15 @@ TEST_P(CommandLineAppTest, AnswersOrRunsAsTheTableSays) {
     argv.insert(argv.end(), nixer.begin(), nixer.end());
     std::optional<int> status;
     {
-        ChildProcess process(argv, environment, dir.file("stdout"));
+        ChildProcess process(argv, environment, c.fullOutput ? "/dev/full" : dir.file("stdout"));
         status = process.waitExit(DefaultWaitBound * 3);
     }
     ASSERT_TRUE(status.has_value()) << "Nixer did not end";
     ASSERT_TRUE(WIFEXITED(*status)) << "Nixer ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), c.exitStatus);
-    EXPECT_EQ(ReadFileBytes(dir.file("stdout")), c.standardOutput);
+    if (!c.fullOutput) {
+        EXPECT_EQ(ReadFileBytes(dir.file("stdout")), c.standardOutput);
+    }
     const string error = ReadFileBytes(dir.file("stderr"));
     if (c.errorCheck == ErrorText::Exact) {
         EXPECT_EQ(error, c.standardError);
@@ -130,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              ErrorText::Exact,
              false},
+        // An answer that cannot be written is an error, said on standard error.
+        Case{"HelpToFullDevice",
+             {"--help"},
+             Display::FromEnvironment,
+             1,
+             "",
+             WriteErrorMessage(std::strerror(ENOSPC)),
+             ErrorText::Exact,
+             false,
+             true},
+        Case{"VersionToFullDevice",
+             {"--version"},
+             Display::None,
+             1,
+             "",
+             WriteErrorMessage(std::strerror(ENOSPC)),
+             ErrorText::Exact,
+             false,
+             true},
         Case{"UnknownOption",
              {"--bogus"},
              Display::FromEnvironment,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
@@ -37,6 +38,27 @@ constexpr std::string_view WindowsUsage =
     "-h, --help, /?: show this help and exit\n"
     "--version: show the version and exit\n";
 
+// Arguments at and past the most a refusal repeats, in bytes of one and of three per character.
+const std::string Forty(40, 'x');
+const std::string FortyOne = Forty + "y";
+const std::string Huge(30000, 'W');
+std::string Repeated(std::string_view text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+const std::string FortyKana = Repeated("ペ", 40);
+const std::string FortyOneKana = FortyKana + "ジ";
+
+const std::string FortyAccepted = "nixer: unexpected argument '" + Forty + "'; see 'nixer --help'\n";
+const std::string FortyOneCut = "nixer: unexpected argument '" + Forty + "...'; see 'nixer --help'\n";
+const std::string HugeCut =
+    "Nixer: unexpected argument '" + std::string(40, 'W') + "...'; see 'Nixer --help'\n";
+const std::string KanaAccepted = "Nixer: unexpected argument '" + FortyKana + "'; see 'Nixer --help'\n";
+const std::string KanaCut = "Nixer: unexpected argument '" + FortyKana + "...'; see 'Nixer --help'\n";
+const std::string OptionCut =
+    "nixer: unknown option '--" + std::string(38, 'W') + "...'; see 'nixer --help'\n";
+
 struct Case {
     std::vector<std::string> arguments;
     Style style;
@@ -47,7 +69,13 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << (c.style == Style::Windows ? "Windows:" : "Posix:");
-    for (const std::string& argument : c.arguments) *os << " [" << argument << "]";
+    // A long argument by its start and length, so a failure stays readable.
+    for (const std::string& argument : c.arguments) {
+        if (argument.size() <= 60)
+            *os << " [" << argument << "]";
+        else
+            *os << " [" << argument.substr(0, 20) << "... " << argument.size() << " bytes]";
+    }
 }
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
@@ -162,7 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
              Style::Posix,
              StartRequest::Refused,
              "nixer: unknown option '-reversed'; see 'nixer --help'\n",
-             2}));
+             2},
+        // What is repeated of an argument is cut to a length any message box can show, whole
+        // characters only, and marked as cut.
+        Case{{Forty}, Style::Posix, StartRequest::Refused, FortyAccepted, 2},
+        Case{{FortyOne}, Style::Posix, StartRequest::Refused, FortyOneCut, 2},
+        Case{{Huge}, Style::Windows, StartRequest::Refused, HugeCut, 2},
+        Case{{FortyKana}, Style::Windows, StartRequest::Refused, KanaAccepted, 2},
+        Case{{FortyOneKana}, Style::Windows, StartRequest::Refused, KanaCut, 2},
+        Case{{"--" + Huge}, Style::Posix, StartRequest::Refused, OptionCut, 2}));
 
 TEST(CommandLineTest, TheWindowsFrontEndHasNoToolkitOptions) {
     const StartAnswer answer = AnswerCommandLine({"-platform", "xcb"}, Style::Windows);

@@ -27,6 +27,8 @@ x86) template='Intel;1033' component=4 exe_format=pei-i386 ;;
 esac
 # Every installed copy of Nixer is found by this code: a new one would leave them behind.
 upgrade_code='{9EF40982-ED49-4F86-BECE-9D8355CD992E}'
+# Earlier versions and this same one (a rebuild has another product code) are removed:
+# MigrateFeatures (1) with VersionMaxInclusive (512). Newer ones are only detected (2).
 # The version as a pattern: its dots are dots.
 v=$(printf '%s' "$version" | sed 's/\./\\./g')
 tab=$(printf '\t')
@@ -53,7 +55,7 @@ File	License	Program	License\\.txt	[0-9]+	.*
 Component	Program	\\{[0-9A-F-]+\\}	INSTALLDIR	$component		[A-Za-z0-9]+
 Component	StartMenuShortcut	\\{[0-9A-F-]+\\}	ProgramMenuFolder	$component		[A-Za-z0-9]+
 Shortcut	NixerShortcut	ProgramMenuFolder	Nixer	StartMenuShortcut	\\[INSTALLDIR\\]Nixer\\.exe	.*	INSTALLDIR	.*
-Upgrade	\\$upgrade_code		$v		1		WIX_UPGRADE_DETECTED
+Upgrade	\\$upgrade_code		$v		513		WIX_UPGRADE_DETECTED
 Upgrade	\\$upgrade_code	$v			2		WIX_DOWNGRADE_DETECTED
 InstallExecuteSequence	RemoveExistingProducts		[0-9]+
 LaunchCondition	NOT WIX_DOWNGRADE_DETECTED	.+

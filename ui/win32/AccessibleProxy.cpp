@@ -26,21 +26,27 @@ HRESULT Text(const std::wstring& text, BSTR* out) {
 
 // The system's object for the control with the traits laid over it. A screen reader may keep it
 // after the control is gone: the traits are then no longer asked, the system's object answers.
-class Proxy final : public IAccessible {
+class Proxy final : public IAccessible, public IOleWindow {
 public:
     Proxy(IAccessible* system, HWND control, std::shared_ptr<const AccessibleTraits> traits)
         : m_system(system), m_control(control), m_traits(std::move(traits)) {}
 
-    // IUnknown
+    // IUnknown. Only the proxy's own interfaces: handing out one of the system's object would
+    // give the reader an object without the traits and another IUnknown, which COM forbids.
+    // Without IEnumVARIANT a reader counts the children through IAccessible, as
+    // AccessibleChildren does.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
+        } else if (iid == __uuidof(IOleWindow)) {
+            *out = static_cast<IOleWindow*>(this);
+        } else {
+            *out = nullptr;
+            return E_NOINTERFACE;
         }
-        // IOleWindow, IEnumVARIANT and the rest: the system's object knows them.
-        return m_system->QueryInterface(iid, out);
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
     ULONG STDMETHODCALLTYPE Release() override {
@@ -152,6 +158,14 @@ public:
         return m_system->put_accValue(child, value);
     }
 
+    // IOleWindow: how WindowFromAccessibleObject finds the control.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        if (!window) return E_POINTER;
+        *window = m_control;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
 private:
     ~Proxy() { m_system->Release(); }
 
@@ -178,7 +192,8 @@ LRESULT CALLBACK AnswerForAccessibility(HWND control, UINT message, WPARAM wPara
         if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                                 reinterpret_cast<void**>(&system)))) {
             auto* proxy = new Proxy(system, control, *traits);
-            const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, proxy);
+            const LRESULT result =
+                LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(proxy));
             proxy->Release();
             return result;
         }

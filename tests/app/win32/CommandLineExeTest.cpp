@@ -70,6 +70,9 @@ HWND WindowOf(DWORD processId, const wchar_t* className, const wstring& title) {
 
 const string IniBefore = "[Setting]\r\nExitTime=1\r\n";
 const string Usage = AnswerCommandLine({"--help"}, CommandLineStyle::Windows).text;
+// As long as a command line may be: what the box repeats of it is cut.
+const wstring Huge(30000, L'W');
+const string HugeRefusal = AnswerCommandLine({string(30000, 'W')}, CommandLineStyle::Windows).text;
 
 class CommandLineExeTest : public ::testing::TestWithParam<Case> {};
 
@@ -104,6 +107,16 @@ TEST_P(CommandLineExeTest, AnswersOrRunsAsTheTableSays) {
         wchar_t text[2048] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 2048);
         EXPECT_EQ(WideToUtf8(text), c.boxText);
+        // Its OK button and close box are within reach: the whole box is on the screen.
+        RECT frame{};
+        GetWindowRect(box, &frame);
+        MONITORINFO screen{sizeof(screen)};
+        GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &screen);
+        EXPECT_TRUE(frame.left >= screen.rcMonitor.left && frame.top >= screen.rcMonitor.top &&
+                    frame.right <= screen.rcMonitor.right && frame.bottom <= screen.rcMonitor.bottom)
+            << "the box (" << frame.left << ", " << frame.top << ")-(" << frame.right << ", " << frame.bottom
+            << ") is not within the screen (" << screen.rcMonitor.right << " x " << screen.rcMonitor.bottom
+            << ")";
         EXPECT_FALSE(mainWindowShown) << "the main window was shown with the box";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
@@ -136,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "Nixer: unexpected argument 'ページ.html'; see 'Nixer --help'",
              false},
+        Case{"HugeArgument", {Huge}, 2, HugeRefusal.substr(0, HugeRefusal.size() - 1), false},
         Case{"NoArgument", {}, 0, "", true}),
     [](const ::testing::TestParamInfo<Case>& info) { return string(info.param.name); });
 

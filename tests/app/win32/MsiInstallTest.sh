@@ -1,13 +1,14 @@
 #!/bin/sh
 # The Windows installer under Wine, silently, in a Wine prefix this test makes and removes:
-#   MsiInstallTest.sh MSI NEWER_MSI NIXER_EXE LICENSE TEST_WINDOW_EXE
+#   MsiInstallTest.sh MSI REBUILT_MSI NEWER_MSI NIXER_EXE LICENSE TEST_WINDOW_EXE
 # 1. `msiexec /i MSI /qn` puts Nixer.exe and License.txt in %LOCALAPPDATA%\Programs\Nixer, a
 #    shortcut in the user's Start menu and Nixer among the user's installed programs.
 # 2. Started as the shortcut starts it, on an Xvfb, Nixer closes a matching window, leaves a bystander,
 #    ends by itself and writes its Nixer.ini in that folder.
 # 3. With that folder closed to writing, Nixer reads its Nixer.ini there and saves to
 #    %APPDATA%\Nixer\Nixer.ini instead.
-# 4. NEWER_MSI replaces it in place: one entry, the newer version; MSI then refuses to go back.
+# 4. REBUILT_MSI (the same version, another product code) replaces it in place: one entry. Then
+#    NEWER_MSI does: one entry, the newer version; MSI then refuses to go back.
 # 5. `msiexec /x … /qn` removes the program, the shortcut and the entry, and keeps Nixer.ini.
 # Run as root, Wine runs as `nobody`, whose folders a closed folder really refuses.
 set -eu
@@ -18,10 +19,11 @@ chmod 755 "$work"
 mkdir "$work/home" "$work/prefix"
 # Copies the user of the prefix can read, wherever the build tree is.
 cp "$1" "$work/Nixer.msi"
-cp "$2" "$work/Nixer-newer.msi"
-cp "$5" "$work/window.exe"
-nixer=$3
-license=$4
+cp "$2" "$work/Nixer-rebuilt.msi"
+cp "$3" "$work/Nixer-newer.msi"
+cp "$6" "$work/window.exe"
+nixer=$4
+license=$5
 export WINEPREFIX="$work/prefix" HOME="$work/home"
 # No .NET or HTML engine is needed, and Wine's menu entries for the shortcut stay out of the
 # desktop's menus.
@@ -60,6 +62,7 @@ folder="$local_app_data/Programs/Nixer"
 shortcut="$app_data/Microsoft/Windows/Start Menu/Programs/Nixer.lnk"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 old_code=$(property "$work/Nixer.msi" ProductCode)
+rebuilt_code=$(property "$work/Nixer-rebuilt.msi" ProductCode)
 new_code=$(property "$work/Nixer-newer.msi" ProductCode)
 old_version=$(property "$work/Nixer.msi" ProductVersion)
 new_version=$(property "$work/Nixer-newer.msi" ProductVersion)
@@ -113,10 +116,20 @@ grep -q '^ExitTime=1' "$user_ini" && grep -q '^line=1' "$user_ini" && grep -q '^
     fail "the user's Nixer.ini did not start from the one beside Nixer.exe: $(od -c "$user_ini")"
 echo "ok: in a folder it cannot write, Nixer saved to %APPDATA%\\Nixer\\Nixer.ini"
 
-# 4. The newer version over it, then the older one refused.
+# 4. A rebuild of the same version over it, then the newer version, then the older one refused.
+[ "$(property "$work/Nixer-rebuilt.msi" ProductVersion)" = "$old_version" ] || fail "the rebuild is not version $old_version"
+[ "$rebuilt_code" != "$old_code" ] || fail "the rebuild has the same product code $old_code"
+msiexec /i "$(windows_path "$work/Nixer-rebuilt.msi")" /qn || fail "msiexec /i of the rebuild ended with status $?"
+[ "$(registry_value "$uninstall\\$rebuilt_code" DisplayVersion)" = "$old_version" ] || fail "no entry for the rebuild $rebuilt_code"
+no_key "$uninstall\\$old_code" || fail "the entry of the first build $old_code stayed beside the rebuild's"
+[ "$(products_of_user)" = 1 ] || fail "$(products_of_user) Nixer products are registered after the rebuild"
+[ -f "$folder/Nixer.exe" ] || fail "the rebuild left no Nixer.exe"
+cmp -s "$work/beside.ini" "$folder/Nixer.ini" || fail "the rebuild changed Nixer.ini"
+echo "ok: a rebuild of version $old_version replaced it in place"
+
 msiexec /i "$(windows_path "$work/Nixer-newer.msi")" /qn || fail "msiexec /i of the newer version ended with status $?"
 [ "$(registry_value "$uninstall\\$new_code" DisplayVersion)" = "$new_version" ] || fail "no entry for version $new_version"
-no_key "$uninstall\\$old_code" || fail "the entry of version $old_version stayed"
+no_key "$uninstall\\$rebuilt_code" || fail "the entry of version $old_version stayed"
 [ "$(products_of_user)" = 1 ] || fail "$(products_of_user) Nixer products are registered after the upgrade"
 [ -f "$folder/Nixer.exe" ] || fail "the upgrade left no Nixer.exe"
 cmp -s "$work/beside.ini" "$folder/Nixer.ini" || fail "the upgrade changed Nixer.ini"

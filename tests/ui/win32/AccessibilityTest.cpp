@@ -2,6 +2,7 @@
 #include <windows.h>
 // oleacc.h needs windows.h first.
 #include <oleacc.h>
+#include <servprov.h>
 
 #include <chrono>
 #include <functional>
@@ -163,6 +164,92 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ExposedCase>& info) {
         return std::string(info.param.window->name) + "_" + info.param.control;
     });
+
+// COM's rules for QueryInterface on the object a screen reader gets for a link: every interface
+// it gives leads back to the same IUnknown and to every other it gives, and what it does not
+// implement is refused rather than handed over from another object.
+struct InterfaceCase {
+    const char* name;
+    IID iid;
+    bool given;
+    friend void PrintTo(const InterfaceCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const InterfaceCase Interfaces[] = {
+    {"IUnknown", IID_IUnknown, true},
+    {"IDispatch", IID_IDispatch, true},
+    {"IAccessible", __uuidof(IAccessible), true},
+    {"IOleWindow", __uuidof(IOleWindow), true},
+    {"IServiceProvider", __uuidof(IServiceProvider), false},
+    {"IEnumVARIANT", __uuidof(IEnumVARIANT), false},
+};
+
+// The interface `iid` of `object`, or nullptr with the refusal recorded in `result`.
+IUnknown* Query(IUnknown* object, const IID& iid, HRESULT& result) {
+    void* out = reinterpret_cast<void*>(1);
+    result = object->QueryInterface(iid, &out);
+    if (FAILED(result)) {
+        EXPECT_EQ(out, nullptr) << "a refusal must clear the pointer";
+        return nullptr;
+    }
+    return static_cast<IUnknown*>(out);
+}
+
+IUnknown* IdentityOf(IUnknown* object) {
+    HRESULT result = S_OK;
+    IUnknown* identity = Query(object, IID_IUnknown, result);
+    if (identity) identity->Release();  // still held through `object`
+    return identity;
+}
+
+class Win32Interfaces : public Win32Accessibility, public testing::WithParamInterface<InterfaceCase> {};
+
+TEST_P(Win32Interfaces, QueryInterfaceKeepsTheObjectsIdentity) {
+    HWND link = control(Design::AboutWindow, "URLAddressLabel");
+    IAccessible* object = ObjectOf(link);
+    ASSERT_NE(object, nullptr);
+    IUnknown* identity = IdentityOf(object);
+    const InterfaceCase& row = GetParam();
+    HRESULT result = S_OK;
+    IUnknown* asked = Query(object, row.iid, result);
+    EXPECT_EQ(result, row.given ? S_OK : E_NOINTERFACE);
+    if (asked) {
+        EXPECT_EQ(IdentityOf(asked), identity);
+        // Reflexive, symmetric and transitive: from this interface, every one given, each again
+        // of the same object.
+        for (const InterfaceCase& other : Interfaces) {
+            HRESULT otherResult = S_OK;
+            IUnknown* reached = Query(asked, other.iid, otherResult);
+            EXPECT_EQ(reached != nullptr, other.given) << "asked for " << other.name;
+            if (!reached) continue;
+            EXPECT_EQ(IdentityOf(reached), identity) << other.name;
+            reached->Release();
+        }
+        if (row.iid == __uuidof(IOleWindow)) {
+            HWND window = nullptr;
+            EXPECT_EQ(static_cast<IOleWindow*>(asked)->GetWindow(&window), S_OK);
+            EXPECT_EQ(window, link);
+        }
+        // The link's own role, whichever interface the reader came by.
+        IAccessible* again = nullptr;
+        EXPECT_EQ(asked->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&again)), S_OK);
+        if (again) {
+            VARIANT role;
+            VariantInit(&role);
+            EXPECT_EQ(again->get_accRole(Self(), &role), S_OK);
+            EXPECT_EQ(role.vt, VT_I4);
+            EXPECT_EQ(role.lVal, ROLE_SYSTEM_LINK);
+            again->Release();
+        }
+        asked->Release();
+    }
+    object->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, Win32Interfaces, testing::ValuesIn(Interfaces),
+                         [](const testing::TestParamInfo<InterfaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Win32Accessibility, TheValuesAreTheDelayAndTheStatusText) {
     forms.onDialogShown([&](HWND) {
