@@ -96,8 +96,9 @@ for case in "0600:the file cannot be read" "large:the file is larger than 8 MiB"
     rm -rf "$work/home/.config"
 done
 
-# 6. The user's folder cannot be made: the error box is answered, and Nixer ends with status 1,
-#    saying on stderr which file and why. The administrator's delay of 1 s still applies.
+# 6. The user's file cannot be saved: its folder is no folder, or lies in a home the user cannot
+#    enter (setpriv keeps root's). The error box is answered, and Nixer ends with status 1, saying
+#    on stderr which file and why.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     printf "$admin" >"$work/program/Nixer.ini"
     chmod 644 "$work/program/Nixer.ini"
@@ -112,25 +113,32 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         sleep 0.1
     done
     display=":$(head -n1 "$work/display")"
-    (cd "$work/home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/not-a-folder" \
-        DISPLAY="$display" QT_QPA_PLATFORM=xcb timeout 60 "$work/program/Nixer") 2>"$work/stderr" &
-    nixer_pid=$!
-    # The box is the only window left with the program's title once the main window has closed.
-    tries=0
-    until ! kill -0 "$nixer_pid" 2>/dev/null; do
-        for window in $(DISPLAY=$display xdotool search --onlyvisible --name '^Nixer Version' 2>/dev/null); do
-            DISPLAY=$display xdotool windowfocus "$window" key Return 2>/dev/null || true
+    not_a_folder="$work/home/not-a-folder"
+    for case in \
+        "XDG_CONFIG_HOME=$not_a_folder|$not_a_folder/nixer/Nixer.ini: cannot create the folder $not_a_folder/nixer: Not a directory" \
+        "HOME=/root|/root/.config/nixer/Nixer.ini: cannot create the folder /root/.config: Permission denied"; do
+        setting=${case%%|*}
+        expected="nixer: Unable to write to ${case#*|}"
+        (cd "$work/home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+            env -i PATH=/usr/bin:/bin HOME="$work/home" "$setting" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+            timeout 60 "$work/program/Nixer") 2>"$work/stderr" &
+        nixer_pid=$!
+        # Return presses Exit, which has the focus, and then answers the error box, whose title is
+        # the program's too.
+        tries=0
+        until ! kill -0 "$nixer_pid" 2>/dev/null; do
+            for window in $(DISPLAY=$display xdotool search --onlyvisible --name '^Nixer Version' 2>/dev/null); do
+                DISPLAY=$display xdotool windowfocus "$window" key Return 2>/dev/null || true
+            done
+            tries=$((tries + 1))
+            [ "$tries" -lt 300 ] || { kill "$nixer_pid"; fail "Nixer did not end after its error box was answered"; }
+            sleep 0.1
         done
-        tries=$((tries + 1))
-        [ "$tries" -lt 300 ] || { kill "$nixer_pid"; fail "Nixer did not end after its error box was answered"; }
-        sleep 0.1
+        status=0
+        wait "$nixer_pid" || status=$?
+        [ "$status" -eq 1 ] || { cat "$work/stderr"; fail "a run that could not save ended with status $status ($setting)"; }
+        grep -qxF "$expected" "$work/stderr" || { cat "$work/stderr"; fail "stderr lacks: $expected"; }
     done
-    status=0
-    wait "$nixer_pid" || status=$?
-    [ "$status" -eq 1 ] || { cat "$work/stderr"; fail "a run that could not save ended with status $status"; }
-    expected="nixer: Unable to write to $work/home/not-a-folder/nixer/Nixer.ini: cannot create the folder $work/home/not-a-folder/nixer: Not a directory"
-    grep -qxF "$expected" "$work/stderr" || { cat "$work/stderr"; fail "stderr lacks: $expected"; }
 else
     echo "Xvfb or xdotool missing: the refused save at exit is not tried"
 fi
