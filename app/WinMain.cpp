@@ -70,5 +70,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
 
     // Shown as the program was asked to start: normally, or minimized from a shortcut.
     ShowWindow(nixerForm.handle(), showCommand);
-    return nixer::RunMessageLoop(nixerForm.handle());
+    const int status = nixer::RunMessageLoop(nixerForm.handle());
+    // The error box has told the user; whoever started the program is told by the status.
+    return nixerForm.whyNotSaved().empty() || status != 0 ? status : 1;
 }

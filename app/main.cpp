@@ -55,6 +55,8 @@ int main(int argc, char* argv[]) {
     } else if (const std::string why = nixer::SettingsFile(files, place.path).whyUnreadable(); !why.empty()) {
         std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", place.path.c_str(),
                      why.c_str());
+    } else if (const std::string unused = files.whyDefaultsUnused(); !unused.empty()) {
+        std::fprintf(stderr, "nixer: the administrator's settings are not used: %s\n", unused.c_str());
     }
     nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, place.path};
 
@@ -67,7 +69,12 @@ int main(int argc, char* argv[]) {
     nixerForm.watchSessionEnd(*application);
 
     nixerForm.show();
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
+    // The error box has told the user; a script is told too, and by the status.
+    if (const std::string& why = nixerForm.whyNotSaved(); !why.empty()) {
+        std::fprintf(stderr, "nixer: %s\n", why.c_str());
+        if (status == 0) status = 1;
+    }
     // Everything is saved by now. This Qt's Wayland client can hang while it tears its display
     // connection down, which would leave a program that never ends; it is skipped there.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {

@@ -1,5 +1,6 @@
 #include "NixerWindow.h"
 
+#include <exception>
 #include <string>
 
 #include "ConstDef.h"
@@ -44,14 +45,21 @@ void NixerWindow::FormShow() {
 }
 
 void NixerWindow::FormClose() {
-    SettingsFile ini(m_services.files, m_services.settingsPath);
-    const std::string_view section = ConstDef::SettingSection;
-    const WindowBounds bounds = m_view.outerBounds();
-    ini.WriteInteger(section, ConstDef::ExitTimeKey, m_exitTime);
-    ini.WriteInteger(section, ConstDef::TopKey, bounds.top);
-    ini.WriteInteger(section, ConstDef::LeftKey, bounds.left);
-    ini.WriteInteger(section, ConstDef::WidthKey, bounds.width);
-    ini.WriteInteger(section, ConstDef::HeightKey, bounds.height);
+    m_whyNotSaved.clear();
+    try {
+        SettingsFile ini(m_services.files, m_services.settingsPath);
+        const std::string_view section = ConstDef::SettingSection;
+        const WindowBounds bounds = m_view.outerBounds();
+        ini.WriteInteger(section, ConstDef::ExitTimeKey, m_exitTime);
+        ini.WriteInteger(section, ConstDef::TopKey, bounds.top);
+        ini.WriteInteger(section, ConstDef::LeftKey, bounds.left);
+        ini.WriteInteger(section, ConstDef::WidthKey, bounds.width);
+        ini.WriteInteger(section, ConstDef::HeightKey, bounds.height);
+    } catch (const std::exception& error) {
+        // Kept for the program's end, which must not look like a run whose settings were saved.
+        m_whyNotSaved = error.what();
+        throw;
+    }
 }
 
 void NixerWindow::NixerButtonClick() {

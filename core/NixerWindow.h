@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "NixerServices.h"
 #include "NixerView.h"
@@ -20,6 +21,8 @@ public:
     void FormShow();
     // The five keys written; the first refused write ends it.
     void FormClose();
+    // Why the last close could not save the settings; empty when it saved them or never ran.
+    const std::string& whyNotSaved() const { return m_whyNotSaved; }
     void NixerButtonClick();
     void SettingButtonClick();
     void AboutButtonClick();
@@ -46,6 +49,7 @@ private:
     bool m_shown = false;
     bool m_sessionEnding = false;
     bool m_keysAtFirstFocus = false;
+    std::string m_whyNotSaved;
 };
 
 }  // namespace nixer

@@ -1,6 +1,5 @@
 #include "PosixFileStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -14,6 +13,8 @@
 #include <fstream>
 #include <string_view>
 #include <vector>
+
+#include "StaleTemporaries.h"
 
 namespace nixer {
 
@@ -94,37 +95,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-// Temporary files of writes that were killed before their rename. Called only while holding
-// the directory's lock, under which every live write has already locked its temporary file, so
-// one that can be locked has no writer left.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix) {
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
-        const std::string path = directory + std::string(name);
-        FdCloser fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (fd.get() < 0) continue;
-        struct stat opened {
-        }, named{};
-        if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-        // Still the same file under that name, not one a new write has just made there.
-        if (::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev)
-            ::unlink(path.c_str());
-    }
-    ::closedir(dir);
-}
-
-bool LockExclusively(int fd) {
-    for (;;) {
-        if (::flock(fd, LOCK_EX) == 0) return true;
-        if (errno != EINTR) return false;
-    }
 }
 
 }  // namespace

@@ -11,6 +11,24 @@
 
 namespace nixer {
 
+namespace {
+
+// The system's own words for an error code, without the line break it ends them with.
+std::string ErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    if (message.empty()) return "error " + std::to_string(code);
+    return WideToUtf8(message);
+}
+
+}  // namespace
+
 std::optional<std::string> Win32SettingsFolders::userFolder(std::string& whyNot) {
     PWSTR path = nullptr;
     if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path))) {
@@ -18,14 +36,19 @@ std::optional<std::string> Win32SettingsFolders::userFolder(std::string& whyNot)
         whyNot = "the system names no application data folder";
         return std::nullopt;
     }
-    std::string folder = WideToUtf8(path) + "\\Nixer\\";
+    std::string folder = WidePathToUtf8(path) + "\\Nixer\\";
     CoTaskMemFree(path);
     return folder;
 }
 
+bool Win32SettingsFolders::isSystemInstall(const std::string&) {
+    // The installer puts Nixer in the user's own programs folder, which is the user's to write.
+    return false;
+}
+
 bool Win32SettingsFolders::canCreateFileIn(const std::string& folder) {
     // A new file of a name no one else uses, gone again when closed.
-    const std::wstring name = Utf8ToWide(folder) + L".Nixer.ini.probe-" +
+    const std::wstring name = Utf8PathToWide(folder) + L".Nixer.ini.probe-" +
                               std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64());
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -35,15 +58,23 @@ bool Win32SettingsFolders::canCreateFileIn(const std::string& folder) {
     return true;
 }
 
-bool Win32SettingsFolders::createFolder(const std::string& folder) {
-    const std::wstring path = Utf8ToWide(folder);
-    // Each missing level in turn, after the drive or share.
-    for (std::size_t end = path.find(L'\\', 3); end != std::wstring::npos; end = path.find(L'\\', end + 1)) {
-        const std::wstring level = path.substr(0, end);
-        if (!CreateDirectoryW(level.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+bool Win32SettingsFolders::createFolder(const std::string& folder, std::string& whyNot) {
+    std::wstring path = Utf8PathToWide(folder);
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    // The shell's call makes every missing level of a whole path, a share's (\\server\share\...)
+    // included, where creating each level from the start would stumble on the server's name.
+    const int result = SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+    if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) {
+        whyNot = "cannot create the folder " + folder + ": " + ErrorText(static_cast<DWORD>(result));
+        return false;
     }
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        whyNot = "cannot use the folder " + folder + ": " +
+                 ErrorText(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace nixer

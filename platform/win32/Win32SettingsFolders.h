@@ -8,8 +8,9 @@ namespace nixer {
 class Win32SettingsFolders final : public SettingsFolders {
 public:
     std::optional<std::string> userFolder(std::string& whyNot) override;
+    bool isSystemInstall(const std::string& programFolder) override;
     bool canCreateFileIn(const std::string& folder) override;
-    bool createFolder(const std::string& folder) override;
+    bool createFolder(const std::string& folder, std::string& whyNot) override;
 };
 
 }  // namespace nixer

@@ -147,6 +147,17 @@ TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysAndTheFirstRefusalEndsIt) {
     EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=-7\r\n");
 }
 
+// The program's end tells a failed save from a saved one, by the last close's own refusal.
+TEST_F(NixerWindowTest, ClosingKeepsWhyTheSettingsWereNotSavedUntilAClosesSaves) {
+    EXPECT_EQ(window.whyNotSaved(), "");
+    files.writesAllowed = 2;
+    EXPECT_THROW(window.FormClose(), SettingsWriteError);
+    EXPECT_EQ(window.whyNotSaved(), "Unable to write to " + IniPath);
+    files.writesAllowed = -1;
+    window.FormClose();
+    EXPECT_EQ(window.whyNotSaved(), "");
+}
+
 TEST_F(NixerWindowTest, ClosingStopsTheCountdownAndAnEndingSessionSavesNothing) {
     view.timerEnabled = true;
     EXPECT_TRUE(window.closing());

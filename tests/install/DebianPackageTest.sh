@@ -190,10 +190,19 @@ done
 [ "$(stat -c %U "$user")" = nobody ] || fail "$user is not the user's"
 [ ! -e /usr/lib/nixer/Nixer.ini ] || fail "Nixer wrote /usr/lib/nixer/Nixer.ini"
 [ ! -e "$work/home/.config" ] || fail "XDG_CONFIG_HOME was not followed"
+# Root, who may write anywhere, keeps its settings in its own file too: the package's folder
+# gets none, so the purge can remove it.
+mkdir "$work/root-home"
+status=0
+(cd "$work/root-home" && env -i PATH=/usr/bin:/bin HOME="$work/root-home" DISPLAY="$display" \
+    timeout 60 nixer >"$work/nixer-root.log" 2>&1) || status=$?
+[ "$status" -eq 0 ] || { cat "$work/nixer-root.log"; fail "nixer run by root ended with status $status"; }
+grep -q '^Width=' "$work/root-home/.config/nixer/Nixer.ini" || fail "root's settings are not in root's own file"
+[ -z "$(ls -A /usr/lib/nixer | grep -vx Nixer)" ] || fail "root's run left files in /usr/lib/nixer"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=
-phase "ran as nobody"
+phase "ran as nobody and as root"
 
 # 6. Purged: nothing of it is left in /usr.
 apt-get purge -y -q -o DPkg::Lock::Timeout=300 nixer >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "apt-get purge"; }

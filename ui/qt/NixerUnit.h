@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 
 #include "NixerServices.h"
 #include "NixerView.h"
@@ -55,6 +56,8 @@ public:
     void endSession();
     // From now on, the session manager's telling `app` to quit ends the session.
     void watchSessionEnd(QCoreApplication& app);
+    // Why the close could not save the settings; empty when it did, or did not have to.
+    const std::string& whyNotSaved() const { return m_logic.whyNotSaved(); }
 
 public slots:
     void ExitButtonClick();

@@ -47,6 +47,8 @@ public:
     std::string statusText() const { return m_statusText; }
     bool exitTimerEnabled() const { return m_timerEnabled; }
     std::int32_t exitTimerInterval() const { return m_timerInterval; }
+    // Why the close could not save the settings; empty when it did, or did not have to.
+    const std::string& whyNotSaved() const { return m_logic.whyNotSaved(); }
 
     void ExitButtonClick();
     void AboutButtonClick();
