@@ -315,7 +315,7 @@ WindowBounds TNixerForm::workAreaAt(DesktopPoint point) const {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (!GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor)) return {};
-    return FrameInDesignUnits(monitor.rcWork, m_dpi);
+    return WorkAreaInDesignUnits(monitor.rcWork, m_dpi);
 }
 
 void TNixerForm::setExitTimerInterval(std::int32_t intervalMs) {
