@@ -30,6 +30,8 @@ enum class Act {
              // of its range (or 10 s pass), then let go
     DownHeld,
     Countdown,  // the main window's countdown left to run: until the program ends, or its delay and 2 s
+    EnterHeld,  // Enter held down until the keyboard has repeated it a number of times, then let go
+    SpaceHeld,
 };
 
 // The state a case starts from.
@@ -219,6 +221,11 @@ inline constexpr Case Cases[] = {
     {&About, "MailAddressLabel", Act::Space},
     {&About, "MailAddressLabel", Act::Tab},
     {&About, "MailAddressLabel", Act::BackTab},
+    // A key held down is one press: the link opens once, however often the keyboard repeats it.
+    {&About, "URLAddressLabel", Act::EnterHeld},
+    {&About, "URLAddressLabel", Act::SpaceHeld},
+    {&About, "MailAddressLabel", Act::EnterHeld},
+    {&About, "MailAddressLabel", Act::SpaceHeld},
     {&About, "OKButton", Act::Alt, 'x'},
     {&About, "OKButton", Act::Alt, 'n'},
     {&About, "OKButton", Act::CloseRequest},
@@ -325,8 +332,10 @@ constexpr Outcome Expected(const Case& c) {
         case Act::Escape:
             return ByRule(c, control->keys.escape);
         case Act::Enter:
+        case Act::EnterHeld:
             return ByRule(c, control->keys.enter);
         case Act::Space:
+        case Act::SpaceHeld:
             return ByRule(c, control->keys.space);
         case Act::UpKey:
             return ByRule(c, control->keys.up);

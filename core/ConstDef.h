@@ -29,6 +29,9 @@ inline constexpr std::int32_t DesignLeft = Design::MainWindow.bounds.left;
 inline constexpr std::int32_t DesignTop = Design::MainWindow.bounds.top;
 inline constexpr std::int32_t DesignWidth = Design::MainWindow.bounds.width;
 inline constexpr std::int32_t DesignHeight = Design::MainWindow.bounds.height;
+// The smallest outer frame the main window takes: a stored size may make it tiny, never empty.
+inline constexpr std::int32_t MinimumWindowWidth = 1;
+inline constexpr std::int32_t MinimumWindowHeight = 1;
 
 // The countdown timer's state as designed, kept when Shift or Ctrl stops it from being armed.
 inline constexpr std::int32_t DesignTimerIntervalMs = 5000;

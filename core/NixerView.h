@@ -17,6 +17,13 @@ struct WindowBounds {
     bool operator==(const WindowBounds&) const = default;
 };
 
+// A point on the desktop, in the same units.
+struct DesktopPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const DesktopPoint&) const = default;
+};
+
 // What the main window's logic reads and sets on the window and its countdown timer.
 class NixerView : public SweepView {
 public:
@@ -24,6 +31,9 @@ public:
     virtual void setCaption(const std::string& caption) = 0;
     virtual WindowBounds outerBounds() const = 0;
     virtual void setOuterBounds(const WindowBounds& bounds) = 0;
+    // The work area (the screen less docked bars such as a taskbar) of the screen that holds
+    // `point`, or of the nearest screen when none does; empty when no screen is known.
+    virtual WindowBounds workAreaAt(DesktopPoint point) const = 0;
     // The countdown timer: its interval in milliseconds and whether it runs.
     virtual void setExitTimerInterval(std::int32_t intervalMs) = 0;
     virtual void setExitTimerEnabled(bool enabled) = 0;

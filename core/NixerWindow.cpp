@@ -6,6 +6,7 @@
 #include "ConstDef.h"
 #include "Countdown.h"
 #include "SettingsFile.h"
+#include "WindowFit.h"
 
 namespace nixer {
 
@@ -19,19 +20,14 @@ void NixerWindow::FormCreate() {
         SettingsFile ini(m_services.files, m_services.settingsPath);
         const std::string_view section = ConstDef::SettingSection;
         m_exitTime = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
-        // Each value is applied before the next is read, so every default is the window's own.
-        WindowBounds bounds = m_view.outerBounds();
-        bounds.top = ini.ReadInteger(section, ConstDef::TopKey, bounds.top);
-        m_view.setOuterBounds(bounds);
-        bounds = m_view.outerBounds();
-        bounds.left = ini.ReadInteger(section, ConstDef::LeftKey, bounds.left);
-        m_view.setOuterBounds(bounds);
-        bounds = m_view.outerBounds();
-        bounds.width = ini.ReadInteger(section, ConstDef::WidthKey, bounds.width);
-        m_view.setOuterBounds(bounds);
-        bounds = m_view.outerBounds();
-        bounds.height = ini.ReadInteger(section, ConstDef::HeightKey, bounds.height);
-        m_view.setOuterBounds(bounds);
+        // Each key's default is the window's own value; the four are applied together, once
+        // fitted to the screen, so a hand-edited size or place never reaches the window unfitted.
+        WindowBounds stored = m_view.outerBounds();
+        stored.top = ini.ReadInteger(section, ConstDef::TopKey, stored.top);
+        stored.left = ini.ReadInteger(section, ConstDef::LeftKey, stored.left);
+        stored.width = ini.ReadInteger(section, ConstDef::WidthKey, stored.width);
+        stored.height = ini.ReadInteger(section, ConstDef::HeightKey, stored.height);
+        m_view.setOuterBounds(FitToWorkArea(stored, m_view.workAreaAt(CentreOf(stored))));
     }
     m_keysAtFirstFocus = !m_services.keys.knownAtStart();
     const CountdownPlan plan = PlanCountdown(m_exitTime, m_services.keys);

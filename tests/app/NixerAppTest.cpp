@@ -142,7 +142,8 @@ TEST_P(NixerAppTest, ASessionSaveChangesNothingAndOnlyTheSessionsEndSkipsTheSave
         // No countdown: only the session manager or the close request ends Nixer.
         startNixer("[Setting]\r\nExitTime=0\r\n", {{"SESSION_MANAGER", manager.address()}});
         const string before = ReadFileBytes(iniPath());
-        ASSERT_TRUE(manager.waitRegistered(DefaultWaitBound)) << "Nixer did not register with the session manager";
+        ASSERT_TRUE(manager.waitRegistered(DefaultWaitBound))
+            << "Nixer did not register with the session manager";
         ASSERT_TRUE(waitMainWindowShown()) << "Nixer's main window did not appear";
         ASSERT_TRUE(manager.saveSession(DefaultWaitBound)) << "Nixer did not answer the session save";
         if (sessionEnds) {
@@ -153,7 +154,8 @@ TEST_P(NixerAppTest, ASessionSaveChangesNothingAndOnlyTheSessionsEndSkipsTheSave
 
         const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
         ASSERT_TRUE(status.has_value()) << "Nixer kept running";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "Nixer ended by " << Describe(*status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "Nixer ended by " << Describe(*status);
         const string ini = ReadFileBytes(iniPath());
         if (sessionEnds) {
             EXPECT_EQ(ini, before);
@@ -165,6 +167,47 @@ TEST_P(NixerAppTest, ASessionSaveChangesNothingAndOnlyTheSessionsEndSkipsTheSave
             }
         }
         EXPECT_EQ(directoryEntries(), (std::set<string>{"Nixer", "Nixer.ini"})) << "a stray file was left";
+        std::filesystem::remove(iniPath());
+    }
+}
+
+// A hand-edited Nixer.ini with a size beyond the screen or a place off it: the window comes up
+// inside the 1024 x 768 screen, and closing it writes the frame it really had there.
+TEST_P(NixerAppTest, AStoredFrameBeyondTheScreenIsFittedToItAndTheRealFrameWritten) {
+    for (const char* geometry :
+         {"Top=171\r\nLeft=214\r\nWidth=40000\r\nHeight=40000\r\n",
+          "Top=2000\r\nLeft=3000\r\nWidth=359\r\nHeight=188\r\n",
+          "Top=-2147483647\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=-2147483647\r\n"}) {
+        SCOPED_TRACE(geometry);
+        // No countdown: the test closes the window once it has seen where it is.
+        startNixer(string("[Setting]\r\nExitTime=0\r\n") + geometry);
+        ASSERT_TRUE(waitMainWindowShown()) << "Nixer's main window did not appear";
+        const xcb_window_t window = m_probe->viewableWindowTitled(string(ConstDef::MainCaption));
+        vector<int> frame;
+        const auto inside = [&] {
+            frame = m_probe->outerFrame(window);
+            return frame.size() == 4 && frame[0] >= 0 && frame[1] >= 0 && frame[2] > 0 && frame[3] > 0 &&
+                   frame[0] + frame[2] <= 1024 && frame[1] + frame[3] <= 768;
+        };
+        EXPECT_TRUE(WaitUntil(inside)) << "the window is not inside the screen";
+        // The window manager may still be settling the frame; the place it keeps is the one that counts.
+        vector<int> settled;
+        EXPECT_TRUE(WaitUntil([&] {
+            settled = frame;
+            return inside() && frame == settled;
+        }));
+        askToClose(window);
+
+        const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
+        ASSERT_TRUE(status.has_value()) << "Nixer did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "Nixer ended by " << Describe(*status);
+        ASSERT_EQ(frame.size(), 4u);
+        const string written = "[Setting]\r\nExitTime=0\r\nTop=" + std::to_string(frame[1]) +
+                               "\r\nLeft=" + std::to_string(frame[0]) +
+                               "\r\nWidth=" + std::to_string(frame[2]) +
+                               "\r\nHeight=" + std::to_string(frame[3]) + "\r\n";
+        EXPECT_EQ(ReadFileBytes(iniPath()), written);
         std::filesystem::remove(iniPath());
     }
 }

@@ -35,6 +35,10 @@ TEST(BehaviourCases, CoverEveryKeyOfEveryControlOfEveryWindow) {
             if (c.keys.space != Design::Key::Own) {
                 EXPECT_TRUE(HasCase(*window, c.name, Act::Space));
             }
+            if (c.link) {
+                EXPECT_TRUE(HasCase(*window, c.name, Act::EnterHeld));
+                EXPECT_TRUE(HasCase(*window, c.name, Act::SpaceHeld));
+            }
             if (const std::optional<char> letter = Design::AltLetter(c.caption)) {
                 EXPECT_TRUE(HasCase(*window, {}, Act::Alt, *letter)) << *letter;
             }

@@ -42,14 +42,48 @@ public:
     bool knownAtStart() const override { return false; }
 };
 
-TEST_F(NixerWindowTest, CreationAppliesEachStoredValueBeforeReadingTheNext) {
+TEST_F(NixerWindowTest, CreationReadsEachStoredValueWithTheWindowsOwnAsDefaultAndAppliesThemOnce) {
     files.files[IniPath] = "[Setting]\r\nExitTime=9\r\nLeft=-50\r\nHeight=x\r\nTop=12\r\n";
+    // A second screen left of the first: the stored place already fits.
+    view.workArea = {-1280, 0, 2560, 1024};
     window.FormCreate();
     EXPECT_EQ(view.caption, ConstDef::MainCaption);
     EXPECT_EQ(exitTime, 9);
     EXPECT_EQ(view.bounds, (WindowBounds{-50, 12, 359, 188}));
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"bounds", "bounds", "bounds", "bounds", "timer on"}));
+    EXPECT_EQ(view.askedAt, (std::vector<DesktopPoint>{{-50 + 359 / 2, 12 + 188 / 2}}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"bounds", "timer on"}));
     EXPECT_EQ(view.intervalMs, 9000);
+}
+
+// A hand-edited place or size is fitted to the screen before the window takes it, and what is
+// written at the end is the window's real place; a place that fits comes back byte for byte.
+TEST_F(NixerWindowTest, StoredGeometryIsFittedToTheScreenItLandsOnAndTheRealPlaceWritten) {
+    struct Row {
+        const char* geometry;
+        WindowBounds applied;
+    };
+    for (const Row& row :
+         {Row{"Top=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n", {214, 171, 359, 188}},
+          Row{"Top=0\r\nLeft=0\r\nWidth=1280\r\nHeight=1024\r\n", {0, 0, 1280, 1024}},
+          Row{"Top=171\r\nLeft=214\r\nWidth=40000\r\nHeight=40000\r\n", {0, 0, 1280, 1024}},
+          Row{"Top=2000\r\nLeft=3000\r\nWidth=359\r\nHeight=188\r\n", {921, 836, 359, 188}},
+          Row{"Top=-2147483648\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=-2147483648\r\n",
+              {0, 0, 1280, 1}}}) {
+        SCOPED_TRACE(row.geometry);
+        const std::string stored = std::string("[Setting]\r\nExitTime=0\r\n") + row.geometry;
+        files.files[IniPath] = stored;
+        RecordingNixerView rowView;
+        NixerWindow rowWindow(rowView, services, exitTime, closedCount);
+        rowWindow.FormCreate();
+        EXPECT_EQ(rowView.bounds, row.applied);
+        ASSERT_TRUE(rowWindow.closing());
+        rowWindow.FormClose();
+        const WindowBounds& b = row.applied;
+        EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=0\r\nTop=" + std::to_string(b.top) +
+                                            "\r\nLeft=" + std::to_string(b.left) +
+                                            "\r\nWidth=" + std::to_string(b.width) +
+                                            "\r\nHeight=" + std::to_string(b.height) + "\r\n");
+    }
 }
 
 TEST_F(NixerWindowTest, CountdownStaysOffForShiftCtrlAndDelaysOfZeroOrLess) {

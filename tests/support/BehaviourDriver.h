@@ -55,12 +55,15 @@ public:
 };
 
 inline std::string ToString(Behaviour::Act act) {
-    static constexpr const char* Names[] = {"Escape",    "Enter",  "Space",    "Tab",      "BackTab",
-                                            "Alt",       "Close",  "UpKey",    "DownKey",  "UpClick",
-                                            "DownClick", "UpHeld", "DownHeld", "Countdown"};
-    static_assert(std::size(Names) == static_cast<std::size_t>(Behaviour::Act::Countdown) + 1);
+    static constexpr const char* Names[] = {
+        "Escape",  "Enter",   "Space",     "Tab",    "BackTab",  "Alt",       "Close",     "UpKey",
+        "DownKey", "UpClick", "DownClick", "UpHeld", "DownHeld", "Countdown", "EnterHeld", "SpaceHeld"};
+    static_assert(std::size(Names) == static_cast<std::size_t>(Behaviour::Act::SpaceHeld) + 1);
     return Names[static_cast<int>(act)];
 }
+
+// The keyboard's repeats of a key held down for the held-key acts: some 2 s at a usual rate.
+inline constexpr int RepeatsWhileHeld = 30;
 
 // A readable name for a case, unique within the table.
 inline std::string CaseName(const Behaviour::Case& c, std::size_t index) {

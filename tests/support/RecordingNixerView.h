@@ -21,6 +21,10 @@ public:
         bounds = value;
         calls.push_back("bounds");
     }
+    WindowBounds workAreaAt(DesktopPoint point) const override {
+        askedAt.push_back(point);
+        return workArea;
+    }
     void setExitTimerInterval(std::int32_t ms) override { intervalMs = ms; }
     void setExitTimerEnabled(bool enabled) override {
         timerEnabled = enabled;
@@ -35,6 +39,8 @@ public:
     std::string status;
     std::string caption;
     WindowBounds bounds{214, 171, 359, 188};
+    WindowBounds workArea{0, 0, 1280, 1024};
+    mutable std::vector<DesktopPoint> askedAt;
     std::int32_t intervalMs = 5000;
     bool timerEnabled = false;
     std::vector<std::string> calls;

@@ -86,6 +86,16 @@ xcb_window_t XProbe::topLevelOf(xcb_window_t window) {
     }
 }
 
+std::vector<int> XProbe::outerFrame(xcb_window_t window) {
+    const xcb_window_t top = topLevelOf(window);
+    if (!top) return {};
+    Reply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, top), nullptr));
+    if (!reply) return {};
+    const int border = reply->border_width;
+    return {reply->x, reply->y, reply->width + 2 * border, reply->height + 2 * border};
+}
+
 std::vector<xcb_window_t> XProbe::rootChildren() {
     Reply<xcb_query_tree_reply_t> reply(
         xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));

@@ -26,6 +26,9 @@ public:
     std::vector<xcb_window_t> clientList();
     // The root child holding `window` (the window itself when it is one).
     xcb_window_t topLevelOf(xcb_window_t window);
+    // The root child holding `window`, on the root and with its border: x, y, width, height.
+    // Empty when the window is gone.
+    std::vector<int> outerFrame(xcb_window_t window);
     // Root children, bottom to top.
     std::vector<xcb_window_t> rootChildren();
     // A viewable window, a root child or the client inside a frame, whose _NET_WM_NAME or WM_NAME

@@ -48,7 +48,8 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        emit clicked();
+        // A key held down opens once; its repeats are taken too, so they press no default button.
+        if (!event->isAutoRepeat()) emit clicked();
         event->accept();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,8 +67,8 @@ void TNixerForm::createComponents() {
     setWindowTitle(DesignText(Form.caption));
     setWindowFlags(DesignFrameFlags(Form));
     setFont(DesignFont(Form.font));
-    // Stored geometry is applied as it stands, however small.
-    setMinimumSize(1, 1);
+    // A stored size is taken however small; only the screen bounds it.
+    setMinimumSize(ConstDef::MinimumWindowWidth, ConstDef::MinimumWindowHeight);
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -221,6 +222,13 @@ WindowBounds TNixerForm::outerBounds() const {
 void TNixerForm::setOuterBounds(const WindowBounds& bounds) {
     m_outer = QRect(bounds.left, bounds.top, bounds.width, bounds.height);
     applyOuterGeometry();
+}
+
+WindowBounds TNixerForm::workAreaAt(DesktopPoint point) const {
+    const QScreen* screen = ScreenNearest(QPoint(point.x, point.y));
+    if (!screen) return {};
+    const QRect area = screen->availableGeometry();
+    return {area.left(), area.top(), area.width(), area.height()};
 }
 
 void TNixerForm::setExitTimerInterval(std::int32_t intervalMs) {

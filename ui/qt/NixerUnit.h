@@ -84,6 +84,7 @@ private:
     void setCaption(const std::string& caption) override;
     WindowBounds outerBounds() const override;
     void setOuterBounds(const WindowBounds& bounds) override;
+    WindowBounds workAreaAt(DesktopPoint point) const override;
     void setExitTimerInterval(std::int32_t intervalMs) override;
     void setExitTimerEnabled(bool enabled) override;
     void focusExitButton() override;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 
 namespace nixer {
 
@@ -14,6 +15,24 @@ QMargins FrameMargins(const QWidget* window) {
     const QRect inner = window->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                     outer.bottom() - inner.bottom());
+}
+
+QScreen* ScreenNearest(QPoint point) {
+    if (QScreen* holding = QGuiApplication::screenAt(point)) return holding;
+    QScreen* nearest = QGuiApplication::primaryScreen();
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        const qint64 dx =
+            std::max<qint64>({qint64{area.left()} - point.x(), qint64{point.x()} - area.right(), 0});
+        const qint64 dy =
+            std::max<qint64>({qint64{area.top()} - point.y(), qint64{point.y()} - area.bottom(), 0});
+        if (dx * dx + dy * dy < nearestDistance) {
+            nearestDistance = dx * dx + dy * dy;
+            nearest = screen;
+        }
+    }
+    return nearest;
 }
 
 void CentreOnScreen(QWidget* dialog, const QWidget* frameModel) {

@@ -1,6 +1,7 @@
 #include "NixerUnit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -29,6 +30,12 @@ namespace {
 constexpr UINT_PTR ExitTimerId = 1;
 
 const Design::Window& Form = Design::MainWindow;
+
+// A point of a hand-edited Nixer.ini may lie beyond where MulDiv can scale it; it stays as far off.
+LONG ScaledCoordinate(std::int32_t designPixels, UINT dpi) {
+    const std::int64_t pixels = std::int64_t{designPixels} * dpi / DesignDpi;
+    return static_cast<LONG>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
+}
 
 HICON LoadProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER), IMAGE_ICON,
@@ -173,9 +180,9 @@ INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
             return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
         case WM_GETMINMAXINFO: {
-            // Stored geometry is applied as it stands, however small.
+            // A stored size is taken however small; only the screen bounds it.
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-            limits->ptMinTrackSize = POINT{1, 1};
+            limits->ptMinTrackSize = POINT{ConstDef::MinimumWindowWidth, ConstDef::MinimumWindowHeight};
             return TRUE;
         }
         case WM_DPICHANGED: {
@@ -308,6 +315,14 @@ void TNixerForm::setOuterBounds(const WindowBounds& bounds) {
     const RECT frame = FrameInPixels(bounds, m_dpi);
     SetWindowPos(m_window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowBounds TNixerForm::workAreaAt(DesktopPoint point) const {
+    const POINT at{ScaledCoordinate(point.x, m_dpi), ScaledCoordinate(point.y, m_dpi)};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor)) return {};
+    return WorkAreaInDesignUnits(monitor.rcWork, m_dpi);
 }
 
 void TNixerForm::setExitTimerInterval(std::int32_t intervalMs) {

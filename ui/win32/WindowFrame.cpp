@@ -1,8 +1,29 @@
 #include "WindowFrame.h"
 
+#include <cstdint>
+
 #include "Dpi.h"
 
 namespace nixer {
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+// The first design unit at or after `startPixel`, and the most units from there up to `endPixel`.
+void InwardSpan(LONG startPixel, LONG endPixel, UINT dpi, std::int32_t& start, std::int32_t& length) {
+    start = static_cast<std::int32_t>(CeilDiv(std::int64_t{startPixel} * DesignDpi, dpi));
+    const std::int64_t room = std::int64_t{endPixel} - ScaleToDpi(start, dpi);
+    length = static_cast<std::int32_t>(room > 0 ? FloorDiv(room * DesignDpi, dpi) : 0);
+}
+
+}  // namespace
 
 WindowBounds FrameInDesignUnits(const RECT& frame, UINT dpi) {
     return {ScaleToDesign(frame.left, dpi), ScaleToDesign(frame.top, dpi),
@@ -14,6 +35,13 @@ RECT FrameInPixels(const WindowBounds& bounds, UINT dpi) {
     const int left = ScaleToDpi(bounds.left, dpi);
     const int top = ScaleToDpi(bounds.top, dpi);
     return RECT{left, top, left + ScaleToDpi(bounds.width, dpi), top + ScaleToDpi(bounds.height, dpi)};
+}
+
+WindowBounds WorkAreaInDesignUnits(const RECT& work, UINT dpi) {
+    WindowBounds area;
+    InwardSpan(work.left, work.right, dpi, area.left, area.width);
+    InwardSpan(work.top, work.bottom, dpi, area.top, area.height);
+    return area;
 }
 
 RECT WorkspaceToScreen(const RECT& placement, const RECT& monitor, const RECT& work, bool toolWindow) {

@@ -14,6 +14,11 @@ namespace nixer {
 WindowBounds FrameInDesignUnits(const RECT& frame, UINT dpi);
 RECT FrameInPixels(const WindowBounds& bounds, UINT dpi);
 
+// The largest frame in those units that FrameInPixels keeps inside `work`, a monitor's work area in
+// the screen's pixels at `dpi`: rounded inward, so a window fitted to it is never a pixel larger
+// than the screen at any density. At 96 dpi it is the work area itself.
+WindowBounds WorkAreaInDesignUnits(const RECT& work, UINT dpi);
+
 // GetWindowPlacement gives a top-level window's restored frame in workspace coordinates, where
 // (0, 0) is the top left of the work area (the monitor without the taskbar and other docked bars)
 // of the monitor the window is on; a tool window's is in screen coordinates. The frame in screen

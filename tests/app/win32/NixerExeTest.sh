@@ -7,6 +7,8 @@
 #    About dialog open, driven by the keyboard: WORK_DIR/screenshot.png.
 # 3. At 150 % the stored frame, in pixels at 100 %, gives the window 1.5 times that size at 1.5
 #    times that place, and Nixer.ini is written back unchanged when Alt+X ends it.
+# 4. A hand-edited frame off the screen or larger than it comes up fitted to the 1024 x 768
+#    screen, and the frame it had there is what is written.
 set -eu
 
 nixer=$(realpath "$1")
@@ -114,3 +116,38 @@ cmp "$work/expected.ini" "$run/Nixer.ini" || {
     fail "at 150 % Nixer.ini did not come back unchanged"
 }
 echo "ok: at 150 % the window is 1.5 times the stored frame; Nixer.ini came back unchanged"
+
+# 4. Back at 100 %, in a session begun at that density. No countdown: the window must be on
+#    the screen for Alt+X to reach it and end Nixer.
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+# fitted WHAT STORED_FRAME LEFT TOP WIDTH HEIGHT: the window comes up at that frame, which is written.
+fitted() {
+    printf '[Setting]\r\nExitTime=0\r\n%b' "$2" >"$run/Nixer.ini"
+    wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 &
+    nixer_pid=$!
+    wait_until 60 window_named '^Nixer Version 1\.20$' || fail "stored $1, the main window never appeared"
+    main=$(window_named '^Nixer Version 1\.20$' | head -n1)
+    geometry=$(xdotool getwindowgeometry "$main" | tr -d ' ' | tr '\n' ' ')
+    case "$geometry" in
+    *"Position:$3,$4"*"Geometry:$5x$6"*) ;;
+    *) fail "stored $1, the main window is not at $3, $4 and $5 x $6: $geometry" ;;
+    esac
+    # A key sent before Wine has given the new window the focus can be lost.
+    wait_until 30 has_focus "$main" || fail "stored $1, the main window never got the focus"
+    xdotool key --window "$main" alt+x
+    wait_until 30 nixer_ended || fail "stored $1, Alt+X did not end Nixer"
+    wait "$nixer_pid" || fail "stored $1, Nixer ended with an error"
+    printf '[Setting]\r\nExitTime=0\r\nTop=%s\r\nLeft=%s\r\nWidth=%s\r\nHeight=%s\r\n' "$4" "$3" "$5" "$6" \
+        >"$work/expected.ini"
+    cmp "$work/expected.ini" "$run/Nixer.ini" || {
+        od -c "$run/Nixer.ini" >&2
+        fail "stored $1, Nixer.ini does not hold the frame the window had"
+    }
+}
+fitted "off the screen" 'Top=2000\r\nLeft=3000\r\nWidth=359\r\nHeight=188\r\n' 665 580 359 188
+fitted "at the largest values" 'Top=-2147483647\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=2147483647\r\n' \
+    0 0 1024 768
+fitted "larger than the screen" 'Top=171\r\nLeft=214\r\nWidth=40000\r\nHeight=40000\r\n' 0 0 1024 768
+echo "ok: a stored frame off or larger than the screen came up fitted to it and was written as it was"

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +139,10 @@ public:
             case Act::UpHeld:
             case Act::DownHeld:
                 return hold(c);
+            case Act::EnterHeld:
+                return held(Qt::Key_Return, QStringLiteral("\r"));
+            case Act::SpaceHeld:
+                return held(Qt::Key_Space, QStringLiteral(" "));
             case Act::Countdown:
                 // Either way the case reads whether the program ended.
                 static_cast<void>(
@@ -186,6 +191,23 @@ private:
             return std::none_of(buttons.begin(), buttons.end(),
                                 [](QAbstractButton* b) { return b->isDown(); });
         }));
+    }
+
+    // Held down, a key's repeats come as Qt delivers them from X11 and Wayland alike: each a release
+    // and a press, both marked as repeated, and then the key is let go.
+    void held(Qt::Key key, const QString& text) {
+        QWindow* window = m_window->windowHandle();
+        const auto send = [&](QEvent::Type type, bool repeated) {
+            QKeyEvent event(type, key, Qt::NoModifier, text, repeated);
+            QApplication::sendEvent(window, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < RepeatsWhileHeld; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        QCoreApplication::processEvents();
     }
 
     QPoint arrow(bool up) const {

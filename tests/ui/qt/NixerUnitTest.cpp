@@ -2,9 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "DesignWidgets.h"
 #include "NixerUnit.h"
@@ -192,17 +195,59 @@ TEST_F(MainWindowTest, ClosingWithoutASettingsFileWritesTheSixLines) {
               "[Setting]\r\nExitTime=5\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
 }
 
-TEST_F(MainWindowTest, StoredGeometryIsAppliedUncheckedAndWrittenBack) {
-    files.files[IniPath] = "[Setting]\r\nExitTime=-3\r\nTop=5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n";
+struct StoredGeometryCase {
+    const char* name;
+    const char* geometry;                    // the four keys as stored
+    std::function<QRect(QRect area)> frame;  // where the window is, given the screen's work area
+};
+
+void PrintTo(const StoredGeometryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoredGeometryTest : public MainWindowTest, public ::testing::WithParamInterface<StoredGeometryCase> {};
+
+// A stored place and size that fit are taken and written back byte for byte; a hand-edited one
+// too large or off the screen is fitted to the screen's work area, and where the window really
+// was is what is written.
+TEST_P(StoredGeometryTest, IsFittedToTheScreenAndTheRealFrameWrittenBack) {
+    const StoredGeometryCase& c = GetParam();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(area.contains(QRect(30, 40, 500, 300)) && !area.contains(QPoint(2999, 1999)))
+        << "screen " << area.width() << "x" << area.height();
+    const std::string stored = std::string("[Setting]\r\nExitTime=-3\r\n") + c.geometry;
+    files.files[IniPath] = stored;
     auto form = createAndShow();
 
-    EXPECT_EQ(ExitTime, -3);
-    EXPECT_EQ(form->frameGeometry(), QRect(3000, 5000, 520, 240));
+    const QRect frame = c.frame(area);
+    EXPECT_EQ(form->frameGeometry(), frame);
 
     form->close();
-    EXPECT_EQ(files.files[IniPath],
-              "[Setting]\r\nExitTime=-3\r\nTop=5000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n");
+    const std::string written = "[Setting]\r\nExitTime=-3\r\nTop=" + std::to_string(frame.top()) +
+                                "\r\nLeft=" + std::to_string(frame.left()) +
+                                "\r\nWidth=" + std::to_string(frame.width()) +
+                                "\r\nHeight=" + std::to_string(frame.height()) + "\r\n";
+    EXPECT_EQ(files.files[IniPath], written);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredGeometryTest,
+    ::testing::Values(
+        StoredGeometryCase{"Fits", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n",
+                           [](QRect) { return QRect(30, 40, 500, 300); }},
+        StoredGeometryCase{"Tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n",
+                           [](QRect) { return QRect(20, 10, 60, 30); }},
+        StoredGeometryCase{"Huge", "Top=171\r\nLeft=214\r\nWidth=40000\r\nHeight=40000\r\n",
+                           [](QRect area) { return area; }},
+        StoredGeometryCase{"Largest",
+                           "Top=2147483647\r\nLeft=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n",
+                           [](QRect area) { return area; }},
+        StoredGeometryCase{
+            "BeyondTheRightAndBottom", "Top=2000\r\nLeft=3000\r\nWidth=520\r\nHeight=240\r\n",
+            [](QRect area) { return QRect(area.right() + 1 - 520, area.bottom() + 1 - 240, 520, 240); }},
+        StoredGeometryCase{"BeyondTheLeftAndTop", "Top=-900\r\nLeft=-2000\r\n",
+                           [](QRect area) { return QRect(area.topLeft(), QSize(359, 188)); }}),
+    [](const ::testing::TestParamInfo<StoredGeometryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, AFileWithOnlyTheDelayKeepsTheDesignedBoundsAndGainsTheGeometryBehindIt) {
     files.files[IniPath] = "[Other]\nkey=value\n[Setting]\nExitTime=7\n";

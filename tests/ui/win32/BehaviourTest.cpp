@@ -115,6 +115,10 @@ public:
             case Act::UpHeld:
             case Act::DownHeld:
                 return hold(c);
+            case Act::EnterHeld:
+                return held(VK_RETURN);
+            case Act::SpaceHeld:
+                return held(VK_SPACE);
             case Act::Countdown:
                 runUntil([] { return false; }, (c.given.exitTime + 2) * 1000);
                 return;
@@ -197,6 +201,16 @@ private:
             state[VK_SHIFT] = shift;
             SetKeyboardState(state);
         }
+    }
+
+    // Held down, a key's repeats come as more key-downs marked as already down, then the key-up.
+    void held(WPARAM key) {
+        HWND target = GetFocus();
+        PostMessageW(target, WM_KEYDOWN, key, 1);
+        for (int i = 0; i < RepeatsWhileHeld; ++i)
+            PostMessageW(target, WM_KEYDOWN, key, 1 | (LPARAM{1} << 30));
+        PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+        pump();
     }
 
     void mouse(UINT message, bool up) {

@@ -118,19 +118,29 @@ TEST(Win32MainWindow, ExitWritesTheFiveKeysAndEndsTheProgram) {
 struct GeometryCase {
     const char* name;
     const char* stored;
-    RECT expected;  // left, top, right, bottom
+    RECT (*expected)(const RECT& work);  // left, top, right, bottom, given the screen's work area
     friend void PrintTo(const GeometryCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class Win32MainWindowGeometry : public testing::TestWithParam<GeometryCase> {};
 
-TEST_P(Win32MainWindowGeometry, StoredGeometryIsAppliedAsReadAndWrittenBack) {
+// A stored place and size that fit are taken and written back as they were; a hand-edited one
+// too large or off the screen is fitted to the screen's work area, and where the window really
+// was is what is written.
+TEST_P(Win32MainWindowGeometry, StoredGeometryIsFittedToTheScreenAndTheRealFrameWrittenBack) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    ASSERT_TRUE(work.left <= 30 && work.top <= 40 && work.right >= 530 && work.bottom >= 340 &&
+                work.right < 3000 && work.bottom < 2000)
+        << work.right << "x" << work.bottom;
     Win32Forms forms;
     forms.setSettings(std::string("[Setting]\r\nExitTime=0\r\n") + GetParam().stored);
     forms.create();
     forms.show();
     const RECT outer = OuterRect(forms.main().handle());
-    const RECT& want = GetParam().expected;
+    const RECT want = GetParam().expected(work);
     EXPECT_EQ(outer.left, want.left);
     EXPECT_EQ(outer.top, want.top);
     EXPECT_EQ(outer.right, want.right);
@@ -138,19 +148,44 @@ TEST_P(Win32MainWindowGeometry, StoredGeometryIsAppliedAsReadAndWrittenBack) {
     SendMessageW(forms.main().handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     forms.pump();
     const std::string written = forms.settings();
-    EXPECT_NE(written.find("Left=" + std::to_string(want.left) + "\r\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("Width=" + std::to_string(want.right - want.left) + "\r\n"), std::string::npos)
-        << written;
+    for (const std::string& line : {"Top=" + std::to_string(want.top), "Left=" + std::to_string(want.left),
+                                    "Width=" + std::to_string(want.right - want.left),
+                                    "Height=" + std::to_string(want.bottom - want.top)}) {
+        EXPECT_NE(written.find(line + "\r\n"), std::string::npos) << line << " in " << written;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Win32MainWindowGeometry,
     testing::Values(
-        GeometryCase{"none", "", {214, 171, 214 + 359, 171 + 188}},
-        GeometryCase{"moved", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n", {30, 40, 530, 340}},
-        GeometryCase{"tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n", {20, 10, 80, 40}},
-        GeometryCase{"offscreen", "Top=-900\r\nLeft=-2000\r\n", {-2000, -900, -2000 + 359, -900 + 188}},
-        GeometryCase{"onlyWidth", "Width=420\r\n", {214, 171, 214 + 420, 171 + 188}}),
+        GeometryCase{"none", "",
+                     [](const RECT&) {
+                         return RECT{214, 171, 214 + 359, 171 + 188};
+                     }},
+        GeometryCase{"moved", "Top=40\r\nLeft=30\r\nWidth=500\r\nHeight=300\r\n",
+                     [](const RECT&) {
+                         return RECT{30, 40, 530, 340};
+                     }},
+        GeometryCase{"tiny", "Top=10\r\nLeft=20\r\nWidth=60\r\nHeight=30\r\n",
+                     [](const RECT&) {
+                         return RECT{20, 10, 80, 40};
+                     }},
+        GeometryCase{"offscreen", "Top=-900\r\nLeft=-2000\r\n",
+                     [](const RECT& work) {
+                         return RECT{work.left, work.top, work.left + 359, work.top + 188};
+                     }},
+        GeometryCase{"beyondTheRightAndBottom", "Top=2000\r\nLeft=3000\r\n",
+                     [](const RECT& work) {
+                         return RECT{work.right - 359, work.bottom - 188, work.right, work.bottom};
+                     }},
+        GeometryCase{"huge", "Width=40000\r\nHeight=40000\r\n", [](const RECT& work) { return work; }},
+        GeometryCase{"largest",
+                     "Top=2147483647\r\nLeft=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n",
+                     [](const RECT& work) { return work; }},
+        GeometryCase{"onlyWidth", "Width=420\r\n",
+                     [](const RECT&) {
+                         return RECT{214, 171, 214 + 420, 171 + 188};
+                     }}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
 // The window moved to a screen of another density (the frame the system then suggests is the same

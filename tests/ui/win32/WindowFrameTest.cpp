@@ -17,6 +17,32 @@ void ExpectRect(const RECT& actual, const RECT& expected) {
     EXPECT_EQ(actual.bottom, expected.bottom);
 }
 
+// A work area at a density, in design units: rounded inward, and a frame filling it is inside
+// the work area in pixels.
+TEST(Win32WorkAreaInDesignUnits, RoundsInwardSoAFrameFillingItStaysOnTheScreen) {
+    struct Row {
+        RECT work;
+        UINT dpi;
+        WindowBounds area;
+    };
+    for (const Row& row :
+         {Row{{0, 0, 1024, 768}, 96, {0, 0, 1024, 768}},
+          Row{{-1280, 40, 0, 1024}, 96, {-1280, 40, 1280, 984}},
+          Row{{0, 0, 1024, 768}, 144, {0, 0, 682, 512}}, Row{{0, 0, 1025, 769}, 144, {0, 0, 683, 512}},
+          Row{{1, 1, 1024, 768}, 144, {1, 1, 681, 510}}, Row{{-1025, -3, 0, 767}, 144, {-683, -2, 683, 513}},
+          Row{{0, 0, 1366, 728}, 120, {0, 0, 1092, 582}}, Row{{0, 0, 3840, 2160}, 192, {0, 0, 1920, 1080}}}) {
+        SCOPED_TRACE(std::to_string(row.work.left) + "," + std::to_string(row.work.top) + " " +
+                     std::to_string(row.dpi));
+        const WindowBounds area = WorkAreaInDesignUnits(row.work, row.dpi);
+        EXPECT_EQ(area, row.area);
+        const RECT filled = FrameInPixels(area, row.dpi);
+        EXPECT_GE(filled.left, row.work.left);
+        EXPECT_GE(filled.top, row.work.top);
+        EXPECT_LE(filled.right, row.work.right);
+        EXPECT_LE(filled.bottom, row.work.bottom);
+    }
+}
+
 // A restored frame as GetWindowPlacement gives it, on a monitor with its taskbar somewhere, and the
 // frame on screen. The screens: a 1920 x 1080 primary monitor and a second one beside it.
 struct WorkspaceCase {
