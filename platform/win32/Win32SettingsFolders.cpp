@@ -7,27 +7,10 @@
 
 #include <string>
 
+#include "SystemErrorText.h"
 #include "WideConversion.h"
 
 namespace nixer {
-
-namespace {
-
-// The system's own words for an error code, without the line break it ends them with.
-std::string ErrorText(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text ? text : L"", length);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    if (message.empty()) return "error " + std::to_string(code);
-    return WideToUtf8(message);
-}
-
-}  // namespace
 
 std::optional<std::string> Win32SettingsFolders::userFolder(std::string& whyNot) {
     PWSTR path = nullptr;
@@ -65,13 +48,13 @@ bool Win32SettingsFolders::createFolder(const std::string& folder, std::string& 
     // included, where creating each level from the start would stumble on the server's name.
     const int result = SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
     if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) {
-        whyNot = "cannot create the folder " + folder + ": " + ErrorText(static_cast<DWORD>(result));
+        whyNot = "cannot create the folder " + folder + ": " + SystemErrorText(static_cast<DWORD>(result));
         return false;
     }
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         whyNot = "cannot use the folder " + folder + ": " +
-                 ErrorText(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
+                 SystemErrorText(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SystemErrorText.h"
 #include "WideConversion.h"
 
 namespace nixer {
@@ -22,21 +23,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM collected) {
 
 HWND HandleOf(WindowId id) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
-}
-
-// The system's own words for an error, with its number, which stays the same in every language.
-std::string SystemErrorText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words(text ? text : L"", length);
-    if (text) LocalFree(text);
-    while (!words.empty() &&
-           (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' || words.back() == L'.'))
-        words.pop_back();
-    const std::string number = "error " + std::to_string(error);
-    return words.empty() ? number : WideToUtf8(words) + " (" + number + ")";
 }
 
 }  // namespace
