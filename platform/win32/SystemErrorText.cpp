@@ -14,8 +14,8 @@ std::string SystemErrorText(unsigned long code) {
     std::wstring words(text ? text : L"", length);
     if (text) LocalFree(text);
     // The system ends its words with a full stop and a line break.
-    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' ||
-                              words.back() == L'.'))
+    while (!words.empty() &&
+           (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ' || words.back() == L'.'))
         words.pop_back();
     const std::string number = "error " + std::to_string(code);
     return words.empty() ? number : WideToUtf8(words) + " (" + number + ")";

@@ -383,17 +383,33 @@ std::ostream& operator<<(std::ostream& out, const HungCase& c) {
     return out << c.name;
 }
 
-std::string HungKWinScript(bool answers) {
-    return std::string("const {Gio, GLib} = imports.gi; const answers = ") + (answers ? "true" : "false") +
-           R"js(;
+// A stand-in for KWin on a bus of its own: `setup` runs first; `scripting` answers loadScript and
+// unloadScript, `script` answers the loaded script's run, both as the methods of a JavaScript
+// object. It takes KWin's name and prints "ready".
+std::string StandInKWin(const std::string& setup, const std::string& scripting, const std::string& script) {
+    return "const {Gio, GLib} = imports.gi;\n" + setup + R"js(
 const bus = Gio.DBus.session;
-const scripting = `<node><interface name="org.kde.kwin.Scripting">
+const scriptingXml = `<node><interface name="org.kde.kwin.Scripting">
 <method name="loadScript"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="i" direction="out"/></method>
 <method name="unloadScript"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
 </interface></node>`;
-const script = `<node><interface name="org.kde.kwin.Script"><method name="run"/></interface></node>`;
+const scriptXml = `<node><interface name="org.kde.kwin.Script"><method name="run"/></interface></node>`;
 // Held here, or the collector would take the objects off the bus.
-const scriptingObject = Gio.DBusExportedObject.wrapJSObject(scripting, {
+const scriptingObject = Gio.DBusExportedObject.wrapJSObject(scriptingXml, {)js" +
+           scripting + R"js(});
+scriptingObject.export(bus, '/Scripting');
+const scriptObject = Gio.DBusExportedObject.wrapJSObject(scriptXml, {)js" +
+           script + R"js(});
+scriptObject.export(bus, '/0');
+bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
+              new GLib.Variant('(su)', ['org.kde.KWin', 4]), null, 0, -1, null);
+print('ready');
+new GLib.MainLoop(null, false).run();
+)js";
+}
+
+std::string HungKWinScript(bool answers) {
+    return StandInKWin(std::string("const answers = ") + (answers ? "true" : "false") + ";", R"js(
     loadScriptAsync(params, invocation) {
         print('load');
         if (answers) invocation.return_value(new GLib.Variant('(i)', [0]));
@@ -401,17 +417,10 @@ const scriptingObject = Gio.DBusExportedObject.wrapJSObject(scripting, {
     unloadScriptAsync(params, invocation) {
         if (answers) invocation.return_value(new GLib.Variant('(b)', [true]));
     },
-});
-scriptingObject.export(bus, '/Scripting');
-const scriptObject = Gio.DBusExportedObject.wrapJSObject(script, {
+)js",
+                       R"js(
     runAsync(params, invocation) { invocation.return_value(null); },
-});
-scriptObject.export(bus, '/0');
-bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
-              new GLib.Variant('(su)', ['org.kde.KWin', 4]), null, 0, -1, null);
-print('ready');
-new GLib.MainLoop(null, false).run();
-)js";
+)js");
 }
 
 class HungKWinTest : public ::testing::TestWithParam<HungCase> {};
@@ -445,25 +454,17 @@ std::ostream& operator<<(std::ostream& out, const MidSweepCase& c) {
 }
 
 std::string MidSweepKWinScript(const char* closeAnswer) {
-    return std::string("const {Gio, GLib} = imports.gi; const closeAnswer = ") +
-           (closeAnswer ? closeAnswer : "null") + R"js(;
-const bus = Gio.DBus.session;
-const scripting = `<node><interface name="org.kde.kwin.Scripting">
-<method name="loadScript"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="i" direction="out"/></method>
-<method name="unloadScript"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
-</interface></node>`;
-const script = `<node><interface name="org.kde.kwin.Script"><method name="run"/></interface></node>`;
-let loaded = '';
-const scriptingObject = Gio.DBusExportedObject.wrapJSObject(scripting, {
+    return StandInKWin(
+        std::string("const closeAnswer = ") + (closeAnswer ? closeAnswer : "null") + ";\nlet loaded = '';",
+        R"js(
     loadScriptAsync([path], invocation) {
         loaded = new TextDecoder().decode(GLib.file_get_contents(path)[1]);
         print(/var nixerCloseRun = true/.test(loaded) ? 'load close' : 'load list');
         invocation.return_value(new GLib.Variant('(i)', [0]));
     },
     unloadScriptAsync(params, invocation) { invocation.return_value(new GLib.Variant('(b)', [true])); },
-});
-scriptingObject.export(bus, '/Scripting');
-const scriptObject = Gio.DBusExportedObject.wrapJSObject(script, {
+)js",
+        R"js(
     runAsync(params, invocation) {
         const field = name => new RegExp(`var ${name} = "([^"]*)"`).exec(loaded)[1];
         const call = (method, args) => bus.call(field('nixerService'), '/org/nixer/KWinSweep',
@@ -476,13 +477,7 @@ const scriptObject = Gio.DBusExportedObject.wrapJSObject(script, {
         }
         invocation.return_value(null);
     },
-});
-scriptObject.export(bus, '/0');
-bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
-              new GLib.Variant('(su)', ['org.kde.KWin', 4]), null, 0, -1, null);
-print('ready');
-new GLib.MainLoop(null, false).run();
-)js";
+)js");
 }
 
 class MidSweepKWinTest : public ::testing::TestWithParam<MidSweepCase> {};
