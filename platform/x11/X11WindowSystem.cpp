@@ -94,6 +94,8 @@ CloseReport X11WindowSystem::flush() {
         const std::vector<std::uint32_t> pointsAt = PropertyItems32(self.takeProperty());
         wmCloses = !pointsAt.empty() && pointsAt[0] == check[0];
     }
+    // Replies lost to a broken connection would read as windows gone; none of them was asked.
+    if (m_connection->broken()) return allFailed();
     const std::unordered_set<xcb_window_t> managed(clientList.begin(), clientList.end());
 
     // Checked requests, so that the server's verdict on each can be read: one round trip for all.
