@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AboutUnit.h"
 #include "CommandLine.h"
 #include "CommonControls.h"
+#include "ErrorBox.h"
 #include "MessageLoop.h"
-#include "NixerUnit.h"
-#include "SettingUnit.h"
-#include "SettingsFile.h"
-#include "SettingsPlace.h"
+#include "NixerForms.h"
+#include "NixerStart.h"
 #include "StartAnswerBox.h"
 #include "WideConversion.h"
 #include "Win32AddressOpener.h"
@@ -36,41 +34,45 @@ std::vector<std::string> Arguments() {
     return arguments;
 }
 
-}  // namespace
+// Nixer on Windows: the answers in message boxes, the windows the system's own dialogs.
+class Win32Start final : public nixer::StartHost {
+public:
+    explicit Win32Start(int showCommand) : m_showCommand(showCommand) {}
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
-    const nixer::StartAnswer answer = nixer::AnswerCommandLine(Arguments(), nixer::CommandLineStyle::Windows);
-    if (answer.request != nixer::StartRequest::Run) {
+    int giveAnswer(const nixer::StartAnswer& answer) override {
         nixer::ShowStartAnswer(answer);
         return answer.exitStatus;
     }
 
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
+    nixer::RunAdapters openDesktop() override {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        return {m_windows, m_keys, m_disk, m_opener, m_location, m_folders, m_notices};
+    }
 
-    nixer::Win32WindowSystem windows;
-    nixer::Win32KeyState keys;
-    nixer::Win32FileStore disk;
-    nixer::Win32AddressOpener opener;
-    nixer::Win32ExecutableLocation location;
-    nixer::Win32SettingsFolders folders;
-    // Beside the executable where its folder can be written, else the user's own file. Without
-    // its own folder the program reads no settings, and each write is refused saying why.
-    std::string whyNoFolder;
-    const nixer::SettingsPlace place = nixer::ChooseSettingsPlace(location, folders, whyNoFolder);
-    nixer::SettingsPlaceStore files(disk, folders, place);
-    nixer::NixerServices services{windows, keys, files, opener, place.path};
+    int showWindows(nixer::NixerRun& run) override {
+        nixer::NixerForms forms(run);
+        // The About dialog hands its addresses to the shell as their owner window.
+        m_opener.setOwner(reinterpret_cast<std::uintptr_t>(forms.aboutForm.handle()));
+        // Shown as the program was asked to start: normally, or minimized from a shortcut.
+        ShowWindow(forms.nixerForm.handle(), m_showCommand);
+        return nixer::RunMessageLoop(forms.nixerForm.handle());
+    }
 
-    // Created in this order, each running its creation handler before the next exists.
-    nixer::TNixerForm nixerForm(services);
-    nixer::TAboutForm aboutForm(services, nixerForm.handle());
-    // The About dialog hands its addresses to the shell as their owner window.
-    opener.setOwner(reinterpret_cast<std::uintptr_t>(aboutForm.handle()));
-    nixer::TSettingForm settingForm(services, nixerForm.handle());
+private:
+    int m_showCommand;
+    nixer::Win32WindowSystem m_windows;
+    nixer::Win32KeyState m_keys;
+    nixer::Win32FileStore m_disk;
+    nixer::Win32AddressOpener m_opener;
+    nixer::Win32ExecutableLocation m_location;
+    nixer::Win32SettingsFolders m_folders;
+    nixer::ErrorBoxNotices m_notices;
+};
 
-    // Shown as the program was asked to start: normally, or minimized from a shortcut.
-    ShowWindow(nixerForm.handle(), showCommand);
-    const int status = nixer::RunMessageLoop(nixerForm.handle());
-    // The error box has told the user; whoever started the program is told by the status.
-    return nixerForm.whyNotSaved().empty() || status != 0 ? status : 1;
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    Win32Start start(showCommand);
+    return nixer::StartNixer(Arguments(), nixer::CommandLineStyle::Windows, {}, start);
 }

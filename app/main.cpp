@@ -3,28 +3,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
-#include "AboutUnit.h"
 #include "AppIcon.h"
 #include "ApplicationStart.h"
-#include "CommandLine.h"
 #include "DesktopAdapters.h"
+#include "ErrorBox.h"
 #include "Fonts.h"
 #include "LinuxExecutableLocation.h"
-#include "NixerUnit.h"
+#include "NixerForms.h"
+#include "NixerStart.h"
 #include "PosixFileStore.h"
 #include "QtAddressOpener.h"
-#include "SettingUnit.h"
-#include "SettingsFile.h"
-#include "SettingsPlace.h"
 #include "XdgSettingsFolders.h"
 
-int main(int argc, char* argv[]) {
-    // Answered before any display is opened, so help and version need none; Qt's own options
-    // stay in argv for QApplication.
-    const nixer::StartAnswer answer =
-        nixer::AnswerCommandLine({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions());
-    if (answer.request != nixer::StartRequest::Run) {
+namespace {
+
+// Nixer on a Linux desktop: the answers go to the console, the windows are Qt's.
+class QtStart final : public nixer::StartHost {
+public:
+    QtStart(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
+
+    int giveAnswer(const nixer::StartAnswer& answer) override {
         std::FILE* out = answer.exitStatus == 0 ? stdout : stderr;
         // An answer that never reached its reader is a failure, as coreutils have it; a buffered
         // write fails only when flushed.
@@ -35,49 +36,46 @@ int main(int argc, char* argv[]) {
         return answer.exitStatus;
     }
 
-    const std::unique_ptr<QApplication> application = nixer::OpenApplication(argc, argv);
-    nixer::InstallFontSubstitutes();
-    // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
-    QApplication::setWindowIcon(nixer::AppIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral(NIXER_APP_ID));
-
-    nixer::DesktopAdapters desktop = nixer::CreateDesktopAdapters();
-    nixer::PosixFileStore disk;
-    nixer::QtAddressOpener opener;
-    nixer::LinuxExecutableLocation location;
-    nixer::XdgSettingsFolders folders;
-    std::string whyNoFolder;
-    // Decided once, at start: beside the executable where its folder can be written, else the user's own.
-    const nixer::SettingsPlace place = nixer::ChooseSettingsPlace(location, folders, whyNoFolder);
-    nixer::SettingsPlaceStore files(disk, folders, place);
-    if (place.path.empty()) {
-        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s\n", whyNoFolder.c_str());
-    } else if (const std::string why = nixer::SettingsFile(files, place.path).whyUnreadable(); !why.empty()) {
-        std::fprintf(stderr, "nixer: settings are neither read nor saved: %s: %s\n", place.path.c_str(),
-                     why.c_str());
-    } else if (const std::string unused = files.whyDefaultsUnused(); !unused.empty()) {
-        std::fprintf(stderr, "nixer: the administrator's settings are not used: %s\n", unused.c_str());
+    nixer::RunAdapters openDesktop() override {
+        m_application = nixer::OpenApplication(m_argc, m_argv);
+        nixer::InstallFontSubstitutes();
+        // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
+        QApplication::setWindowIcon(nixer::AppIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral(NIXER_APP_ID));
+        m_desktop = nixer::CreateDesktopAdapters();
+        return {*m_desktop->windows, *m_desktop->keys, m_disk, m_opener, m_location, m_folders, m_notices};
     }
-    nixer::NixerServices services{*desktop.windows, *desktop.keys, files, opener, place.path};
 
-    // Created in this order, each running its creation handler before the next exists.
-    nixer::TNixerForm nixerForm(services);
-    nixer::TAboutForm aboutForm(services, &nixerForm);
-    nixer::TSettingForm settingForm(services, &nixerForm);
-
-    // Only the session's real end goes without saving; a session save alone changes nothing.
-    nixerForm.watchSessionEnd(*application);
-
-    nixerForm.show();
-    int status = QApplication::exec();
-    // The error box has told the user; a script is told too, and by the status.
-    if (const std::string& why = nixerForm.whyNotSaved(); !why.empty()) {
-        std::fprintf(stderr, "nixer: %s\n", why.c_str());
-        if (status == 0) status = 1;
+    int showWindows(nixer::NixerRun& run) override {
+        nixer::NixerForms forms(run);
+        // Only the session's real end goes without saving; a session save alone changes nothing.
+        forms.nixerForm.watchSessionEnd(*m_application);
+        forms.nixerForm.show();
+        return QApplication::exec();
     }
+
+private:
+    int& m_argc;
+    char** m_argv;
+    std::unique_ptr<QApplication> m_application;
+    std::optional<nixer::DesktopAdapters> m_desktop;
+    nixer::PosixFileStore m_disk;
+    nixer::QtAddressOpener m_opener;
+    nixer::LinuxExecutableLocation m_location;
+    nixer::XdgSettingsFolders m_folders;
+    nixer::ErrorBoxNotices m_notices;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QtStart start(argc, argv);
+    // Qt's own options stay in argv for QApplication.
+    const int status =
+        nixer::StartNixer({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions(), start);
     // Everything is saved by now. This Qt's Wayland client can hang while it tears its display
     // connection down, which would leave a program that never ends; it is skipped there.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    if (QGuiApplication::instance() && QGuiApplication::platformName() == QLatin1String("wayland")) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

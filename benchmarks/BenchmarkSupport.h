@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BrowserSweep.h"
+#include "Notices.h"
 #include "Wait.h"
 
 // What every sweep benchmark shares: one window in ten matches, each figure is a median of five.
@@ -18,12 +19,13 @@ inline constexpr int MatchEvery = 10;
 inline constexpr int Repeats = 5;
 
 // The sweep's log and status go nowhere, so only the sweep itself is timed.
-class SilentView final : public SweepView {
+class SilentView final : public SweepView, public Notices {
 public:
     void appendLogLine(const std::string&) override {}
     void setStatusText(const std::string&) override {}
     void sweepEnded() override {}
-    void sayNotAsked(const std::string&) override {}
+    void showError(const std::string&, const std::string&) override {}
+    void tell(const std::string&) override {}
 };
 
 inline double Median(std::vector<double> values) {

@@ -49,7 +49,7 @@ bool RunRow(int count) {
     std::int32_t closed = 0;
     for (int i = 0; i <= Repeats; ++i) {
         const auto start = Clock::now();
-        nixer::SweepBrowserWindows(*windows, view, closed);
+        nixer::SweepBrowserWindows(*windows, view, view, closed);
         const auto elapsed = Clock::now() - start;
         if (i == 0) continue;  // the first pass warms caches on both sides
         sweepTimes.push_back(Milliseconds(elapsed));

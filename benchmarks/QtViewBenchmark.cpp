@@ -14,13 +14,13 @@ using namespace nixer::bench;
 double TimeOneSweep(int count) {
     nixer::test::FakeServices fakes;
     fakes.keys.shift = true;  // no automatic exit during the run
-    nixer::TNixerForm form(fakes.services);
+    nixer::TNixerForm form(fakes.run);
     form.show();
     QApplication::processEvents();
     fakes.windows.windows = MatchingWindows(count);
 
     const auto start = Clock::now();
-    form.NixerButtonClick();
+    form.NixerButton->click();
     QApplication::sendPostedEvents();
     QApplication::processEvents();
     return Milliseconds(Clock::now() - start);

@@ -22,12 +22,13 @@ namespace {
 
 using namespace nixer::bench;
 
-class CountingView final : public nixer::SweepView {
+class CountingView final : public nixer::SweepView, public nixer::Notices {
 public:
     void appendLogLine(const std::string&) override { ++lines; }
     void setStatusText(const std::string&) override {}
     void sweepEnded() override {}
-    void sayNotAsked(const std::string&) override {}
+    void showError(const std::string&, const std::string&) override {}
+    void tell(const std::string&) override {}
     int lines = 0;
 };
 
@@ -85,7 +86,7 @@ bool RunRow(const std::wstring& testWindows, int count) {
         CountingView view;
         std::int32_t closed = 0;
         start = Clock::now();
-        nixer::SweepBrowserWindows(system, view, closed);
+        nixer::SweepBrowserWindows(system, view, view, closed);
         end = Clock::now();
         if (run > 0) times.push_back(Milliseconds(end - start));
         matched = closed;

@@ -5,8 +5,7 @@
 
 #include "BenchmarkSupport.h"
 #include "CommonControls.h"
-#include "FakeFileStore.h"
-#include "Fakes.h"
+#include "FakeServices.h"
 #include "MessageLoop.h"
 #include "NixerUnit.h"
 
@@ -15,19 +14,15 @@ namespace {
 using namespace nixer::bench;
 
 double TimeOneSweep(int count) {
-    nixer::test::RecordingWindowSystem windows;
-    nixer::test::FixedKeyState keys;
-    keys.shift = true;  // no automatic exit during the run
-    nixer::test::FakeFileStore files;
-    nixer::test::RecordingOpener opener;
-    nixer::NixerServices services{windows, keys, files, opener, "C:\\nixer\\Nixer.ini"};
-    nixer::TNixerForm form(services);
+    nixer::test::FakeServices fakes;
+    fakes.keys.shift = true;  // no automatic exit during the run
+    nixer::TNixerForm form(fakes.run);
     ShowWindow(form.handle(), SW_SHOWNORMAL);
     nixer::PumpWaitingMessages(form.handle());
-    windows.windows = MatchingWindows(count);
+    fakes.windows.windows = MatchingWindows(count);
 
     const auto start = Clock::now();
-    form.NixerButtonClick();
+    SendMessageW(form.NixerButton(), BM_CLICK, 0, 0);
     nixer::PumpWaitingMessages(form.handle());
     return Milliseconds(Clock::now() - start);
 }

@@ -7,8 +7,8 @@
 
 namespace nixer {
 
-AboutDialog::AboutDialog(AboutView& view, NixerView* mainWindow, AddressOpener& opener)
-    : m_view(view), m_mainWindow(mainWindow), m_opener(opener) {}
+AboutDialog::AboutDialog(AboutView& view, ExitCountdown* countdown, AddressOpener& opener)
+    : m_view(view), m_countdown(countdown), m_opener(opener) {}
 
 void AboutDialog::FormCreate() {
     m_view.setVersionText(std::string(ConstDef::AboutVersionCaption));
@@ -18,7 +18,7 @@ void AboutDialog::FormCreate() {
 void AboutDialog::FormShow() {
     m_view.focusOkButton();
     // Nothing arms the countdown again, so the program now ends only when the user closes it.
-    if (m_mainWindow) m_mainWindow->setExitTimerEnabled(false);
+    if (m_countdown) m_countdown->stop();
 }
 
 void AboutDialog::URLAddressLabelClick() {

@@ -100,10 +100,11 @@ std::string NotAskedMessage(const SweepReport::NotAsked& notAsked) {
         const auto byte = static_cast<unsigned char>(c);
         title += byte < 0x20 || byte == 0x7f ? '?' : c;
     }
-    return "nixer: \"" + title + "\" could not be asked to close: " + notAsked.why;
+    return std::string(ConstDef::NoticePrefix) + "\"" + title +
+           "\" could not be asked to close: " + notAsked.why;
 }
 
-void ShowSweep(const SweepReport& report, SweepView& view, std::int32_t& closedCount) {
+void ShowSweep(const SweepReport& report, SweepView& view, Notices& notices, std::int32_t& closedCount) {
     closedCount = 0;
     if (!report.listed) {
         view.setStatusText(std::string(ConstDef::ListUnavailableStatus));
@@ -119,12 +120,13 @@ void ShowSweep(const SweepReport& report, SweepView& view, std::int32_t& closedC
         view.setStatusText(closedStatus());
     }
     if (report.notAsked.empty()) return;
-    for (const SweepReport::NotAsked& notAsked : report.notAsked) view.sayNotAsked(NotAskedMessage(notAsked));
+    for (const SweepReport::NotAsked& notAsked : report.notAsked) notices.tell(NotAskedMessage(notAsked));
     view.setStatusText(closedStatus() + " " + std::to_string(report.notAsked.size()) +
                        std::string(ConstDef::NotAskedStatusSuffix));
 }
 
-SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount) {
+SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, Notices& notices,
+                                std::int32_t& closedCount) {
     // However the sweep ends, the view then shows what it was given.
     struct EndOfSweep {
         SweepView& view;
@@ -132,7 +134,7 @@ SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int
     } endOfSweep{view};
     closedCount = 0;
     SweepReport report = SweepWindows(windows);
-    ShowSweep(report, view, closedCount);
+    ShowSweep(report, view, notices, closedCount);
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Notices.h"
 #include "WindowSystem.h"
 
 namespace nixer {
@@ -23,8 +24,6 @@ public:
     // The sweep has given all its lines and its last status: a view that held them back shows
     // them now, at once, so that a sweep over many windows costs one repaint.
     virtual void sweepEnded() = 0;
-    // Tells the user, outside the window, that a matching window could not be asked to close.
-    virtual void sayNotAsked(const std::string& message) = 0;
 };
 
 // What one sweep did: the titles (as logged, cut) of the windows the desktop was asked to
@@ -65,10 +64,11 @@ SweepReport SweepWindows(WindowSystem& windows);
 std::string NotAskedMessage(const SweepReport::NotAsked& notAsked);
 
 // Shows a sweep's report: a log line for each window asked, the status counting only those,
-// and each window not asked said outside the window. `closedCount` ends as that count.
-void ShowSweep(const SweepReport& report, SweepView& view, std::int32_t& closedCount);
+// and each window not asked told through `notices` too. `closedCount` ends as that count.
+void ShowSweep(const SweepReport& report, SweepView& view, Notices& notices, std::int32_t& closedCount);
 
 // One sweep over every top-level window, shown on `view`.
-SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, std::int32_t& closedCount);
+SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, Notices& notices,
+                                std::int32_t& closedCount);
 
 }  // namespace nixer

@@ -49,6 +49,12 @@ inline constexpr std::string_view ClosedStatusSuffix = " Closed.";
 // Follows "N Closed." when some matching windows could not be asked, so none is counted unasked.
 inline constexpr std::string_view NotAskedStatusSuffix = " could not be asked.";
 
+// What whoever started the program is told on its error stream; each line starts with the
+// prefix, as a command-line tool's do.
+inline constexpr std::string_view NoticePrefix = "nixer: ";
+inline constexpr std::string_view SettingsUnusableNotice = "settings are neither read nor saved: ";
+inline constexpr std::string_view DefaultsUnusedNotice = "the administrator's settings are not used: ";
+
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.
 inline constexpr std::chrono::milliseconds SweepWaitLimit{2000};

@@ -18,4 +18,25 @@ CountdownPlan PlanCountdown(std::int32_t exitTime, KeyState& keys) {
     return CountdownPlan{exitTime > 0, interval};
 }
 
+void ExitCountdown::arm(ExitTimerView& timer, std::int32_t exitTime, KeyState& keys) {
+    m_timer = &timer;
+    m_keysAtFirstFocus = !keys.knownAtStart();
+    const CountdownPlan plan = PlanCountdown(exitTime, keys);
+    timer.setExitTimerInterval(plan.intervalMs);
+    if (plan.enabled) timer.setExitTimerEnabled(true);
+}
+
+void ExitCountdown::windowActivated(KeyState& keys) {
+    if (!m_keysAtFirstFocus) return;
+    m_keysAtFirstFocus = false;
+    if (m_timer && (keys.shiftHeld() || keys.controlHeld())) {
+        m_timer->setExitTimerEnabled(false);
+        m_timer->setExitTimerInterval(ConstDef::DesignTimerIntervalMs);
+    }
+}
+
+void ExitCountdown::stop() {
+    if (m_timer) m_timer->setExitTimerEnabled(false);
+}
+
 }  // namespace nixer

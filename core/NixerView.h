@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BrowserSweep.h"
+#include "Countdown.h"
 
 namespace nixer {
 
@@ -25,18 +26,15 @@ struct DesktopPoint {
 };
 
 // What the main window's logic reads and sets on the window and its countdown timer.
-class NixerView : public SweepView {
+class NixerView : public SweepView, public ExitTimerView {
 public:
-    // The window's caption and the application title (the taskbar entry and every error box).
+    // The window's caption, which the taskbar entry shows too.
     virtual void setCaption(const std::string& caption) = 0;
     virtual WindowBounds outerBounds() const = 0;
     virtual void setOuterBounds(const WindowBounds& bounds) = 0;
     // The work area (the screen less docked bars such as a taskbar) of the screen that holds
     // `point`, or of the nearest screen when none does; empty when no screen is known.
     virtual WindowBounds workAreaAt(DesktopPoint point) const = 0;
-    // The countdown timer: its interval in milliseconds and whether it runs.
-    virtual void setExitTimerInterval(std::int32_t intervalMs) = 0;
-    virtual void setExitTimerEnabled(bool enabled) = 0;
     virtual void focusExitButton() = 0;
     // Modal; returns once the dialog is hidden again.
     virtual void showSettingDialog() = 0;

@@ -10,16 +10,15 @@
 
 namespace nixer {
 
-NixerWindow::NixerWindow(NixerView& view, NixerServices& services, std::int32_t& exitTime,
-                         std::int32_t& closedCount)
-    : m_view(view), m_services(services), m_exitTime(exitTime), m_closedCount(closedCount) {}
+NixerWindow::NixerWindow(NixerView& view, NixerRun& run) : m_view(view), m_run(run) {}
 
 void NixerWindow::FormCreate() {
-    m_view.setCaption(std::string(ConstDef::MainCaption));
+    m_run.setApplicationTitle(std::string(ConstDef::MainCaption));
+    m_view.setCaption(m_run.applicationTitle());
     {
-        SettingsFile ini(m_services.files, m_services.settingsPath);
+        SettingsFile ini(m_run.settings(), m_run.settingsPath());
         const std::string_view section = ConstDef::SettingSection;
-        m_exitTime = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
+        m_run.exitTime() = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
         // Each key's default is the window's own value; the four are applied together, once
         // fitted to the screen, so a hand-edited size or place never reaches the window unfitted.
         WindowBounds stored = m_view.outerBounds();
@@ -29,10 +28,7 @@ void NixerWindow::FormCreate() {
         stored.height = ini.ReadInteger(section, ConstDef::HeightKey, stored.height);
         m_view.setOuterBounds(FitToWorkArea(stored, m_view.workAreaAt(CentreOf(stored))));
     }
-    m_keysAtFirstFocus = !m_services.keys.knownAtStart();
-    const CountdownPlan plan = PlanCountdown(m_exitTime, m_services.keys);
-    m_view.setExitTimerInterval(plan.intervalMs);
-    if (plan.enabled) m_view.setExitTimerEnabled(true);
+    m_run.countdown().arm(m_view, m_run.exitTime(), m_run.keys());
 }
 
 void NixerWindow::FormShow() {
@@ -41,25 +37,25 @@ void NixerWindow::FormShow() {
 }
 
 void NixerWindow::FormClose() {
-    m_whyNotSaved.clear();
+    m_run.setWhyNotSaved({});
     try {
-        SettingsFile ini(m_services.files, m_services.settingsPath);
+        SettingsFile ini(m_run.settings(), m_run.settingsPath());
         const std::string_view section = ConstDef::SettingSection;
         const WindowBounds bounds = m_view.outerBounds();
-        ini.WriteInteger(section, ConstDef::ExitTimeKey, m_exitTime);
+        ini.WriteInteger(section, ConstDef::ExitTimeKey, m_run.exitTime());
         ini.WriteInteger(section, ConstDef::TopKey, bounds.top);
         ini.WriteInteger(section, ConstDef::LeftKey, bounds.left);
         ini.WriteInteger(section, ConstDef::WidthKey, bounds.width);
         ini.WriteInteger(section, ConstDef::HeightKey, bounds.height);
     } catch (const std::exception& error) {
         // Kept for the program's end, which must not look like a run whose settings were saved.
-        m_whyNotSaved = error.what();
+        m_run.setWhyNotSaved(error.what());
         throw;
     }
 }
 
 void NixerWindow::NixerButtonClick() {
-    SweepBrowserWindows(m_services.windows, m_view, m_closedCount);
+    m_run.sweep(m_view);
 }
 
 void NixerWindow::SettingButtonClick() {
@@ -86,12 +82,7 @@ bool NixerWindow::shown(bool minimized) {
 }
 
 void NixerWindow::activated() {
-    if (!m_keysAtFirstFocus) return;
-    m_keysAtFirstFocus = false;
-    if (m_services.keys.shiftHeld() || m_services.keys.controlHeld()) {
-        m_view.setExitTimerEnabled(false);
-        m_view.setExitTimerInterval(ConstDef::DesignTimerIntervalMs);
-    }
+    m_run.countdown().windowActivated(m_run.keys());
 }
 
 bool NixerWindow::closing() {

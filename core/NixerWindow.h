@@ -1,32 +1,32 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "NixerView.h"
 
 namespace nixer {
 
-// The main window's handlers over its view. Each may throw a NixerError; whatever it changed
-// before the failing step stays changed, as the front end reports the error and goes on.
+// The main window's handlers over its view, on the run the window shows. Each may throw a
+// NixerError; whatever it changed before the failing step stays changed, as the run's handler
+// reports the error and goes on.
 class NixerWindow {
 public:
-    // exitTime and closedCount are the program-wide delay and sweep count the window owns.
-    NixerWindow(NixerView& view, NixerServices& services, std::int32_t& exitTime, std::int32_t& closedCount);
+    NixerWindow(NixerView& view, NixerRun& run);
 
     // Caption, the five settings read and applied in order, then the countdown armed.
     void FormCreate();
     // The first showing: the sweep, then the focus to Exit.
     void FormShow();
-    // The five keys written; the first refused write ends it.
+    // The five keys written; the first refused write ends it, and the run keeps why.
     void FormClose();
-    // Why the last close could not save the settings; empty when it saved them or never ran.
-    const std::string& whyNotSaved() const { return m_whyNotSaved; }
+    // A sweep of the desktop, shown in the log and the status bar.
     void NixerButtonClick();
+    // The settings dialog, modal.
     void SettingButtonClick();
+    // The About dialog, modal.
     void AboutButtonClick();
+    // Closes the window, which ends the program.
     void ExitButtonClick();
+    // The delay has run out: closes the window as Exit does.
     void ExitTimerTimer();
 
     // The window was shown (or restored); whether FormShow runs now: at the first showing
@@ -43,13 +43,9 @@ public:
 
 private:
     NixerView& m_view;
-    NixerServices& m_services;
-    std::int32_t& m_exitTime;
-    std::int32_t& m_closedCount;
+    NixerRun& m_run;
     bool m_shown = false;
     bool m_sessionEnding = false;
-    bool m_keysAtFirstFocus = false;
-    std::string m_whyNotSaved;
 };
 
 }  // namespace nixer

@@ -35,7 +35,7 @@ TEST(BrowserSweep, NoMatchLeavesLogAndReportsNotFound) {
     view.lines = {"earlier line"};
     std::int32_t count = 42;
 
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
 
     EXPECT_EQ(count, 0);
     EXPECT_EQ(view.lines, std::vector<std::string>{"earlier line"});
@@ -52,7 +52,7 @@ TEST(BrowserSweep, EachMatchIsLoggedClosedAndCountedInListOrder) {
     RecordingView view;
     std::int32_t count = 0;
 
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
 
     EXPECT_EQ(count, 3);
     EXPECT_EQ(view.lines,
@@ -71,9 +71,9 @@ TEST(BrowserSweep, SecondSweepCountsAgainFromZeroAndKeepsTheLog) {
     RecordingView view;
     std::int32_t count = 0;
 
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
     windows.windows = {{2, "B Microsoft Internet Explorer"}};  // A closed, B ignored the request
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
 
     EXPECT_EQ(count, 1);
     EXPECT_EQ(view.lines,
@@ -100,7 +100,7 @@ TEST_P(TitleMatch, IsAnExactCaseSensitiveSubstring) {
     windows.windows = {{7, GetParam().title}};
     RecordingView view;
     std::int32_t count = 0;
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
     EXPECT_EQ(count, GetParam().matches ? 1 : 0);
     EXPECT_EQ(windows.closed.size(), GetParam().matches ? 1u : 0u);
 }
@@ -145,7 +145,7 @@ TEST(BrowserSweep, OnlyTheFirst254CharactersAreSearchedAndLogged) {
     RecordingView view;
     std::int32_t count = 0;
 
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
 
     EXPECT_EQ(windows.closed, std::vector<WindowId>{1});
     ASSERT_EQ(view.lines.size(), 1u);
@@ -157,7 +157,7 @@ TEST(BrowserSweep, FormatDirectivesInTitlesAreLoggedLiterally) {
     windows.windows = {{1, "%s%n%d Microsoft Internet Explorer %x"}};
     RecordingView view;
     std::int32_t count = 0;
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
     EXPECT_EQ(view.lines,
               std::vector<std::string>{Isolated("%s%n%d Microsoft Internet Explorer %x") + " : Close."});
 }
@@ -182,7 +182,7 @@ TEST_P(LogLine, IsolatesTheTitleFromNixersOwnText) {
     windows.windows = {{5, GetParam().title}};
     RecordingView view;
     std::int32_t count = 0;
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(view.lines, std::vector<std::string>{GetParam().logged + " : Close."});
 }
@@ -224,7 +224,7 @@ TEST_P(Listing, DecidesTheStatusAndTheCount) {
     view.lines = {"earlier line"};
     std::int32_t count = 42;
 
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
 
     EXPECT_EQ(count, GetParam().count);
     EXPECT_EQ(view.status, GetParam().status);
@@ -253,12 +253,12 @@ TEST(BrowserSweep, AfterAFailedListingTheNextSweepListsAgain) {
     RecordingView view;
     std::int32_t count = 0;
 
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
     EXPECT_EQ(view.statuses, std::vector<std::string>{"Window list unavailable."});
     EXPECT_EQ(windows.flushes, 0);
 
     windows.listingFails = false;
-    SweepBrowserWindows(windows, view, count);
+    SweepBrowserWindows(windows, view, view, count);
     EXPECT_EQ(windows.listings, 2);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(view.status, "1 Closed.");
@@ -290,7 +290,7 @@ TEST_P(Delivery, CountsOnlyTheRequestsTheDesktopTook) {
     RecordingView view;
     std::int32_t count = -1;
 
-    const SweepReport report = SweepBrowserWindows(windows, view, count);
+    const SweepReport report = SweepBrowserWindows(windows, view, view, count);
 
     std::vector<std::string> lines;
     for (const std::string& title : GetParam().logged) lines.push_back(Isolated(title) + " : Close.");

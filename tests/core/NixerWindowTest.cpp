@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,10 +27,14 @@ using test::IniPath;
 
 class NixerWindowTest : public ::testing::Test, protected test::FakeServices {
 protected:
+    // Another run over the same fakes, with its own keys.
+    std::unique_ptr<NixerRun> runWith(KeyState& otherKeys) {
+        return std::make_unique<NixerRun>(
+            RunAdapters{windows, otherKeys, files, opener, location, folders, notices});
+    }
+
     RecordingNixerView view;
-    std::int32_t exitTime = 0;
-    std::int32_t closedCount = 0;
-    NixerWindow window{view, services, exitTime, closedCount};
+    NixerWindow window{view, run};
 };
 
 // Keys held at start: Shift and Ctrl each keep the countdown off, and a Wayland-like key state
@@ -48,7 +53,7 @@ TEST_F(NixerWindowTest, CreationReadsEachStoredValueWithTheWindowsOwnAsDefaultAn
     view.workArea = {-1280, 0, 2560, 1024};
     window.FormCreate();
     EXPECT_EQ(view.caption, ConstDef::MainCaption);
-    EXPECT_EQ(exitTime, 9);
+    EXPECT_EQ(run.exitTime(), 9);
     EXPECT_EQ(view.bounds, (WindowBounds{-50, 12, 359, 188}));
     EXPECT_EQ(view.askedAt, (std::vector<DesktopPoint>{{-50 + 359 / 2, 12 + 188 / 2}}));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"bounds", "timer on"}));
@@ -73,7 +78,7 @@ TEST_F(NixerWindowTest, StoredGeometryIsFittedToTheScreenItLandsOnAndTheRealPlac
         const std::string stored = std::string("[Setting]\r\nExitTime=0\r\n") + row.geometry;
         files.files[IniPath] = stored;
         RecordingNixerView rowView;
-        NixerWindow rowWindow(rowView, services, exitTime, closedCount);
+        NixerWindow rowWindow(rowView, run);
         rowWindow.FormCreate();
         EXPECT_EQ(rowView.bounds, row.applied);
         ASSERT_TRUE(rowWindow.closing());
@@ -100,8 +105,8 @@ TEST_F(NixerWindowTest, CountdownStaysOffForShiftCtrlAndDelaysOfZeroOrLess) {
         rowKeys.shift = row.shift;
         rowKeys.control = row.control;
         files.files[IniPath] = row.ini;
-        NixerServices rowServices{windows, rowKeys, files, opener, IniPath};
-        NixerWindow(rowView, rowServices, exitTime, closedCount).FormCreate();
+        const std::unique_ptr<NixerRun> rowRun = runWith(rowKeys);
+        NixerWindow(rowView, *rowRun).FormCreate();
         EXPECT_FALSE(rowView.timerEnabled) << row.ini << row.shift << row.control;
         EXPECT_EQ(rowView.intervalMs, row.interval) << row.ini;
     }
@@ -109,8 +114,8 @@ TEST_F(NixerWindowTest, CountdownStaysOffForShiftCtrlAndDelaysOfZeroOrLess) {
 
 TEST_F(NixerWindowTest, KeysLearntAtTheFirstFocusTurnTheCountdownOffOnce) {
     KeysOnlyAtFocus late;
-    NixerServices lateServices{windows, late, files, opener, IniPath};
-    NixerWindow lateWindow(view, lateServices, exitTime, closedCount);
+    const std::unique_ptr<NixerRun> lateRun = runWith(late);
+    NixerWindow lateWindow(view, *lateRun);
     lateWindow.FormCreate();
     ASSERT_TRUE(view.timerEnabled);
     lateWindow.activated();  // nothing held at the first focus
@@ -120,7 +125,8 @@ TEST_F(NixerWindowTest, KeysLearntAtTheFirstFocusTurnTheCountdownOffOnce) {
     EXPECT_TRUE(view.timerEnabled);
 
     RecordingNixerView heldView;
-    NixerWindow heldWindow(heldView, lateServices, exitTime, closedCount);
+    const std::unique_ptr<NixerRun> heldRun = runWith(late);
+    NixerWindow heldWindow(heldView, *heldRun);
     heldWindow.FormCreate();
     heldWindow.activated();
     EXPECT_FALSE(heldView.timerEnabled);
@@ -149,7 +155,6 @@ TEST_F(NixerWindowTest, EachSweepReportsAFailedListingAndTheNextListsAgain) {
         std::int32_t count;
     };
     windows.windows = {{1, "Start - Microsoft Internet Explorer"}};
-    closedCount = 9;
     ASSERT_TRUE(window.shown(false));
     int sweep = 0;
     for (const Row& row : {Row{true, "Window list unavailable.", 0}, Row{false, "1 Closed.", 1},
@@ -161,7 +166,7 @@ TEST_F(NixerWindowTest, EachSweepReportsAFailedListingAndTheNextListsAgain) {
             window.NixerButtonClick();
         }
         EXPECT_EQ(view.status, row.status) << sweep;
-        EXPECT_EQ(closedCount, row.count) << sweep;
+        EXPECT_EQ(run.closedCount(), row.count) << sweep;
     }
     EXPECT_EQ(windows.listings, 3);
     EXPECT_EQ(view.lines.size(), 1u);
@@ -169,7 +174,7 @@ TEST_F(NixerWindowTest, EachSweepReportsAFailedListingAndTheNextListsAgain) {
 }
 
 TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysAndTheFirstRefusalEndsIt) {
-    exitTime = -7;
+    run.exitTime() = -7;
     view.bounds = {1, 2, 3, 4};
     ASSERT_TRUE(window.closing());
     window.FormClose();
@@ -183,13 +188,13 @@ TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysAndTheFirstRefusalEndsIt) {
 
 // The program's end tells a failed save from a saved one, by the last close's own refusal.
 TEST_F(NixerWindowTest, ClosingKeepsWhyTheSettingsWereNotSavedUntilAClosesSaves) {
-    EXPECT_EQ(window.whyNotSaved(), "");
+    EXPECT_EQ(run.whyNotSaved(), "");
     files.writesAllowed = 2;
     EXPECT_THROW(window.FormClose(), SettingsWriteError);
-    EXPECT_EQ(window.whyNotSaved(), "Unable to write to " + IniPath);
+    EXPECT_EQ(run.whyNotSaved(), "Unable to write to " + IniPath);
     files.writesAllowed = -1;
     window.FormClose();
-    EXPECT_EQ(window.whyNotSaved(), "");
+    EXPECT_EQ(run.whyNotSaved(), "");
 }
 
 TEST_F(NixerWindowTest, ClosingStopsTheCountdownAndAnEndingSessionSavesNothing) {
@@ -226,7 +231,10 @@ TEST(AboutDialogTest, EveryShowingFocusesOkAndStopsTheMainCountdown) {
     RecordingAboutView view;
     RecordingNixerView mainWindow;
     RecordingOpener opener;
-    AboutDialog about(view, &mainWindow, opener);
+    FixedKeyState keys;
+    ExitCountdown countdown;
+    countdown.arm(mainWindow, 5, keys);
+    AboutDialog about(view, &countdown, opener);
     about.FormCreate();
     EXPECT_EQ(view.version, ConstDef::AboutVersionCaption);
     mainWindow.timerEnabled = true;

@@ -4,19 +4,22 @@
 
 #include "FakeFileStore.h"
 #include "Fakes.h"
-#include "NixerServices.h"
+#include "NixerRun.h"
 
 namespace nixer::test {
 
 inline const std::string IniPath = "/opt/nixer/Nixer.ini";
 
-// Every outside system a window works with, faked, with Nixer.ini in memory at IniPath.
+// A run over every outside system faked, with Nixer.ini in memory at IniPath.
 struct FakeServices {
     RecordingWindowSystem windows;
     FixedKeyState keys;
     FakeFileStore files;
     RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, IniPath};
+    FixedLocation location{"/opt/nixer/"};
+    WritableFolders folders;
+    RecordingNotices notices;
+    NixerRun run{{windows, keys, files, opener, location, folders, notices}};
 };
 
 }  // namespace nixer::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -7,7 +8,10 @@
 #include <vector>
 
 #include "AddressOpener.h"
+#include "ExecutableLocation.h"
 #include "KeyState.h"
+#include "Notices.h"
+#include "SettingsFolders.h"
 #include "WindowSystem.h"
 
 namespace nixer::test {
@@ -64,6 +68,48 @@ class RecordingOpener final : public AddressOpener {
 public:
     std::vector<std::string> opened;
     void open(const std::string& address) override { opened.push_back(address); }
+};
+
+// An executable in a folder that takes new files and no system-wide install put it in, so the
+// settings live beside it.
+class FixedLocation final : public ExecutableLocation {
+public:
+    explicit FixedLocation(std::string folder) : m_folder(std::move(folder)) {}
+    std::optional<std::string> directory(std::string&) override { return m_folder; }
+
+private:
+    std::string m_folder;
+};
+
+class WritableFolders final : public SettingsFolders {
+public:
+    std::optional<std::string> userFolder(std::string& whyNot) override {
+        whyNot = "no user folder in tests";
+        return std::nullopt;
+    }
+    bool isSystemInstall(const std::string&) override { return false; }
+    bool canCreateFileIn(const std::string&) override { return true; }
+    bool createFolder(const std::string&, std::string&) override { return true; }
+};
+
+// Keeps each error box's title and message, answering it at once, and each line told; `onError`,
+// when set, is called with each box as it shows.
+class RecordingNotices final : public Notices {
+public:
+    struct Error {
+        std::string title;
+        std::string message;
+        bool operator==(const Error&) const = default;
+    };
+    std::vector<Error> errors;
+    std::vector<std::string> lines;
+    std::function<void(const Error&)> onError;
+
+    void showError(const std::string& title, const std::string& message) override {
+        errors.push_back({title, message});
+        if (onError) onError(errors.back());
+    }
+    void tell(const std::string& line) override { lines.push_back(line); }
 };
 
 }  // namespace nixer::test

@@ -23,7 +23,7 @@ inline void ExpectEachSweepGivesUpInTime(WindowSystem& windows, BusPeer& peer, c
         RecordingSweepView view;
         std::int32_t closedCount = -1;
         const auto start = std::chrono::steady_clock::now();
-        SweepBrowserWindows(windows, view, closedCount);
+        SweepBrowserWindows(windows, view, view, closedCount);
         EXPECT_LT(std::chrono::steady_clock::now() - start, bound) << "the hung desktop held the sweep";
         EXPECT_EQ(view.status, status);
         EXPECT_EQ(closedCount, count);

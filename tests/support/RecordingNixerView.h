@@ -14,7 +14,6 @@ public:
     void appendLogLine(const std::string& line) override { lines.push_back(line); }
     void setStatusText(const std::string& text) override { status = text; }
     void sweepEnded() override {}
-    void sayNotAsked(const std::string& message) override { said.push_back(message); }
     void setCaption(const std::string& text) override { caption = text; }
     WindowBounds outerBounds() const override { return bounds; }
     void setOuterBounds(const WindowBounds& value) override {
@@ -44,7 +43,6 @@ public:
     std::int32_t intervalMs = 5000;
     bool timerEnabled = false;
     std::vector<std::string> calls;
-    std::vector<std::string> said;
 };
 
 }  // namespace nixer::test

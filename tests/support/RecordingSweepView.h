@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "BrowserSweep.h"
+#include "Notices.h"
 
 namespace nixer::test {
 
 // Keeps what a sweep reports: every log line and every status text in order, and the last one;
-// and how often the sweep said it had reported all, and what it reported after that.
-class RecordingSweepView final : public SweepView {
+// how often the sweep said it had reported all, and what it reported after that; and each line
+// told outside the window.
+class RecordingSweepView final : public SweepView, public Notices {
 public:
     void appendLogLine(const std::string& line) override {
         lines.push_back(line);
@@ -24,7 +26,8 @@ public:
         ++endings;
         reportsSinceEnd = 0;
     }
-    void sayNotAsked(const std::string& message) override { said.push_back(message); }
+    void showError(const std::string&, const std::string&) override {}
+    void tell(const std::string& line) override { said.push_back(line); }
 
     std::vector<std::string> lines;
     std::string status;

@@ -23,7 +23,7 @@ inline void ExpectAskedAgainBySweeps(WindowSystem& windows, const std::string& t
         SCOPED_TRACE(sweep);
         RecordingSweepView view;
         std::int32_t closedCount = -1;
-        SweepBrowserWindows(windows, view, closedCount);
+        SweepBrowserWindows(windows, view, view, closedCount);
         EXPECT_EQ(closedCount, 1);
         EXPECT_EQ(view.lines, std::vector<std::string>{LogLine(title)});
         // The window's own word that it was asked, and refused.

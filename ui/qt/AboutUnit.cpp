@@ -16,15 +16,11 @@
 #include "AppIcon.h"
 #include "ConstDef.h"
 #include "DesignWidgets.h"
-#include "ErrorBox.h"
 #include "Fonts.h"
 #include "LinkLabel.h"
-#include "NixerUnit.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
-
-TAboutForm* AboutForm = nullptr;
 
 namespace {
 
@@ -51,22 +47,17 @@ void FitToText(QLabel* label) {
 
 }  // namespace
 
-TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
-    : QDialog(parent, DesignFrameFlags(Form)),
-      m_logic(*this, NixerForm, services.opener) {
-    AboutForm = this;
+TAboutForm::TAboutForm(NixerRun& run, QWidget* parent)
+    : QDialog(parent, DesignFrameFlags(Form)), m_run(run), m_logic(*this, &run.countdown(), run.opener()) {
     createComponents();
-    RunHandler([this] { FormCreate(); });
+    runHandler(&AboutDialog::FormCreate);
     for (QLabel* label :
          {ProductName, Version, Copyright, AboutLabel, URLAddressLabel, MailLabel, MailAddressLabel}) {
         FitToText(label);
     }
-    MailAddressLabel->move(Accessibility::FollowingLeft(MailAddressLabel->x(), MailLabel->geometry().right() + 1),
-                           MailAddressLabel->y());
-}
-
-TAboutForm::~TAboutForm() {
-    if (AboutForm == this) AboutForm = nullptr;
+    MailAddressLabel->move(
+        Accessibility::FollowingLeft(MailAddressLabel->x(), MailLabel->geometry().right() + 1),
+        MailAddressLabel->y());
 }
 
 void TAboutForm::createComponents() {
@@ -111,10 +102,8 @@ QLabel* TAboutForm::createLabel(const Design::Control& control) {
     if (control.link) {
         auto* link = new LinkLabel(DesignText(control.caption), Panel1);
         connect(link, &LinkLabel::clicked, this, [this, link] {
-            RunHandler([this, link] {
-                if (link == URLAddressLabel) URLAddressLabelClick();
-                if (link == MailAddressLabel) MailAddressLabelClick();
-            });
+            if (link == URLAddressLabel) runHandler(&AboutDialog::URLAddressLabelClick);
+            if (link == MailAddressLabel) runHandler(&AboutDialog::MailAddressLabelClick);
         });
         label = link;
     } else {
@@ -141,24 +130,8 @@ QLabel* TAboutForm::createLabel(const Design::Control& control) {
     return label;
 }
 
-void TAboutForm::FormCreate() {
-    m_logic.FormCreate();
-}
-
-void TAboutForm::FormShow() {
-    m_logic.FormShow();
-}
-
-void TAboutForm::URLAddressLabelClick() {
-    m_logic.URLAddressLabelClick();
-}
-
-void TAboutForm::MailAddressLabelClick() {
-    m_logic.MailAddressLabelClick();
-}
-
-void TAboutForm::FormClose() {
-    m_logic.FormClose();
+void TAboutForm::runHandler(void (AboutDialog::*handler)()) {
+    m_run.handle([this, handler] { (m_logic.*handler)(); });
 }
 
 void TAboutForm::setVersionText(const std::string& text) {
@@ -174,7 +147,7 @@ void TAboutForm::focusOkButton() {
 }
 
 void TAboutForm::done(int result) {
-    RunHandler([this] { FormClose(); });
+    runHandler(&AboutDialog::FormClose);
     QDialog::done(result);
 }
 
@@ -187,7 +160,7 @@ void TAboutForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         // Drawn for the density of the screen the dialog now stands on.
         ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
-        RunHandler([this] { FormShow(); });
+        runHandler(&AboutDialog::FormShow);
     }
     QDialog::showEvent(event);
 }
@@ -195,7 +168,7 @@ void TAboutForm::showEvent(QShowEvent* event) {
 void TAboutForm::setVisible(bool visible) {
     // Placed before the window is mapped, so that the window manager puts it there at once.
     if (visible && !m_placed) {
-        CentreOnScreen(this, NixerForm);
+        CentreOnScreen(this, parentWidget());
         m_placed = true;
     }
     QDialog::setVisible(visible);

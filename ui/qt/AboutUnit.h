@@ -6,7 +6,7 @@
 
 #include "AboutDialog.h"
 #include "AboutView.h"
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "WindowDesign.h"
 
 class QFrame;
@@ -26,8 +26,7 @@ public:
     static constexpr int ModalResultOk = 1;
     static constexpr int ModalResultCancel = 2;
 
-    explicit TAboutForm(NixerServices& services, QWidget* parent = nullptr);
-    ~TAboutForm() override;
+    explicit TAboutForm(NixerRun& run, QWidget* parent = nullptr);
 
     // Components, named as the rest of the program knows them.
     QFrame* Panel1 = nullptr;
@@ -42,12 +41,6 @@ public:
     QLabel* URLAddressLabel = nullptr;
 
 public slots:
-    void FormCreate();
-    void FormShow();
-    void URLAddressLabelClick();
-    void MailAddressLabelClick();
-    void FormClose();
-
     void done(int result) override;
     void reject() override;
 
@@ -65,10 +58,12 @@ private:
     void setCopyrightText(const std::string& text) override;
     void focusOkButton() override;
 
+    // Runs one of the logic's handlers under the run's rule for errors.
+    void runHandler(void (AboutDialog::*handler)());
+
+    NixerRun& m_run;
     AboutDialog m_logic;
     bool m_placed = false;  // centred once, at the first showing; later showings keep the last position
 };
-
-extern TAboutForm* AboutForm;
 
 }  // namespace nixer

@@ -2,41 +2,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
-
-#include "RunHandler.h"
+#include <cstdio>
 
 namespace nixer {
 
-namespace {
-QString g_applicationTitle;
-ErrorBoxHandler g_handler;
-}  // namespace
-
-QString ApplicationTitle() {
-    return g_applicationTitle;
-}
-
-void SetApplicationTitle(const QString& title) {
-    g_applicationTitle = title;
-}
-
-void ShowErrorBox(const QString& message) {
-    if (g_handler) {
-        g_handler(g_applicationTitle, message);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, g_applicationTitle, message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+void ErrorBoxNotices::showError(const std::string& title, const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
-void SetErrorBoxHandler(ErrorBoxHandler handler) {
-    g_handler = std::move(handler);
-}
-
-void RunHandler(const std::function<void()>& body) {
-    nixer::RunHandler(body,
-                      [](const std::string& message) { ShowErrorBox(QString::fromStdString(message)); });
+void ErrorBoxNotices::tell(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace nixer

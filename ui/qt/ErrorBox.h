@@ -1,24 +1,17 @@
 #pragma once
 
-#include <QString>
-#include <functional>
+#include <string>
+
+#include "Notices.h"
 
 namespace nixer {
 
-// The application title: the taskbar entry's text and every error box's title.
-QString ApplicationTitle();
-void SetApplicationTitle(const QString& title);
-
-// The program's one error report: a modal box with a stop icon and an OK button, titled with
-// the application title. Returns once the user has answered it.
-void ShowErrorBox(const QString& message);
-
-// Tests answer error boxes here instead of on screen; an empty handler restores the real box.
-using ErrorBoxHandler = std::function<void(const QString& title, const QString& message)>;
-void SetErrorBoxHandler(ErrorBoxHandler handler);
-
-// Runs an event handler's body; an error it raises ends the body at that step and is shown in
-// the error box, and the program goes on.
-void RunHandler(const std::function<void()>& body);
+// A run's notices on the desktop: the error box is a modal message box with a stop icon and an
+// OK button over the active window; the lines go to the error stream.
+class ErrorBoxNotices final : public Notices {
+public:
+    void showError(const std::string& title, const std::string& message) override;
+    void tell(const std::string& line) override;
+};
 
 }  // namespace nixer

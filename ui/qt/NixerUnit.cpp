@@ -14,21 +14,15 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
 
 #include "AboutUnit.h"
 #include "ConstDef.h"
 #include "DesignWidgets.h"
-#include "ErrorBox.h"
 #include "Fonts.h"
 #include "SettingUnit.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
-
-TNixerForm* NixerForm = nullptr;
-std::int32_t ExitTime = ConstDef::DefaultExitTime;
-std::int32_t ClosedCount = 0;
 
 namespace {
 
@@ -51,15 +45,19 @@ QPushButton* Button(QWidget* parent, const Design::Control& control) {
 
 }  // namespace
 
-TNixerForm::TNixerForm(NixerServices& services, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_logic(*this, services, ExitTime, ClosedCount) {
-    NixerForm = this;
+TNixerForm::TNixerForm(NixerRun& run, QWidget* parent)
+    : QMainWindow(parent), m_run(run), m_logic(*this, run) {
     createComponents();
-    RunHandler([this] { FormCreate(); });
+    runHandler(&NixerWindow::FormCreate);
 }
 
-TNixerForm::~TNixerForm() {
-    if (NixerForm == this) NixerForm = nullptr;
+void TNixerForm::useDialogs(TSettingForm* settingForm, TAboutForm* aboutForm) {
+    m_settingForm = settingForm;
+    m_aboutForm = aboutForm;
+}
+
+void TNixerForm::runHandler(void (NixerWindow::*handler)()) {
+    m_run.handle([this, handler] { (m_logic.*handler)(); });
 }
 
 void TNixerForm::createComponents() {
@@ -132,47 +130,15 @@ void TNixerForm::createComponents() {
 
     ApplyTabOrder(this, Form);
 
-    connect(NixerButton, &QPushButton::clicked, this, [this] { RunHandler([this] { NixerButtonClick(); }); });
+    connect(NixerButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::NixerButtonClick); });
     connect(SettingButton, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { SettingButtonClick(); }); });
-    connect(AboutButton, &QPushButton::clicked, this, [this] { RunHandler([this] { AboutButtonClick(); }); });
-    connect(ExitButton, &QPushButton::clicked, this, [this] { RunHandler([this] { ExitButtonClick(); }); });
-    connect(ExitTimer, &QTimer::timeout, this, [this] { RunHandler([this] { ExitTimerTimer(); }); });
+            [this] { runHandler(&NixerWindow::SettingButtonClick); });
+    connect(AboutButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::AboutButtonClick); });
+    connect(ExitButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::ExitButtonClick); });
+    connect(ExitTimer, &QTimer::timeout, this, [this] { runHandler(&NixerWindow::ExitTimerTimer); });
 
     m_outer = QRect(ConstDef::DesignLeft, ConstDef::DesignTop, ConstDef::DesignWidth, ConstDef::DesignHeight);
     applyOuterGeometry();
-}
-
-void TNixerForm::FormCreate() {
-    m_logic.FormCreate();
-}
-
-void TNixerForm::FormShow() {
-    m_logic.FormShow();
-}
-
-void TNixerForm::FormClose() {
-    m_logic.FormClose();
-}
-
-void TNixerForm::NixerButtonClick() {
-    m_logic.NixerButtonClick();
-}
-
-void TNixerForm::SettingButtonClick() {
-    m_logic.SettingButtonClick();
-}
-
-void TNixerForm::AboutButtonClick() {
-    m_logic.AboutButtonClick();
-}
-
-void TNixerForm::ExitButtonClick() {
-    m_logic.ExitButtonClick();
-}
-
-void TNixerForm::ExitTimerTimer() {
-    m_logic.ExitTimerTimer();
 }
 
 void TNixerForm::appendLogLine(const std::string& line) {
@@ -191,10 +157,6 @@ void TNixerForm::sweepEnded() {
     announceStatus();
 }
 
-void TNixerForm::sayNotAsked(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 void TNixerForm::announceStatus() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Each sweep's result is read out wherever the focus is, as a status bar's news should be.
@@ -209,9 +171,7 @@ void TNixerForm::announceStatus() {
 }
 
 void TNixerForm::setCaption(const std::string& caption) {
-    const QString text = QString::fromStdString(caption);
-    setWindowTitle(text);
-    SetApplicationTitle(text);
+    setWindowTitle(QString::fromStdString(caption));
 }
 
 WindowBounds TNixerForm::outerBounds() const {
@@ -248,11 +208,11 @@ void TNixerForm::focusExitButton() {
 }
 
 void TNixerForm::showSettingDialog() {
-    if (SettingForm) SettingForm->exec();
+    if (m_settingForm) m_settingForm->exec();
 }
 
 void TNixerForm::showAboutDialog() {
-    if (AboutForm) AboutForm->exec();
+    if (m_aboutForm) m_aboutForm->exec();
 }
 
 void TNixerForm::closeWindow() {
@@ -273,7 +233,7 @@ void TNixerForm::showEvent(QShowEvent* event) {
 }
 
 void TNixerForm::showIfFirst() {
-    if (m_logic.shown(isMinimized())) RunHandler([this] { FormShow(); });
+    if (m_logic.shown(isMinimized())) runHandler(&NixerWindow::FormShow);
 }
 
 void TNixerForm::changeEvent(QEvent* event) {
@@ -283,9 +243,9 @@ void TNixerForm::changeEvent(QEvent* event) {
 }
 
 void TNixerForm::closeEvent(QCloseEvent* event) {
-    if (m_logic.closing()) RunHandler([this] { FormClose(); });
+    if (m_logic.closing()) runHandler(&NixerWindow::FormClose);
     // A dialog still open is dismissed unconfirmed; its edits are lost.
-    for (QDialog* dialog : {static_cast<QDialog*>(SettingForm), static_cast<QDialog*>(AboutForm)}) {
+    for (QDialog* dialog : {static_cast<QDialog*>(m_settingForm), static_cast<QDialog*>(m_aboutForm)}) {
         if (dialog && dialog->isVisible()) dialog->reject();
     }
     // Accepting lets the application end with its last window.

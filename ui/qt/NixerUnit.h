@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "NixerView.h"
 #include "NixerWindow.h"
 
@@ -20,12 +20,8 @@ class QWidget;
 
 namespace nixer {
 
-class TNixerForm;
-
-// Program-wide state of the main window's unit.
-extern TNixerForm* NixerForm;
-extern std::int32_t ExitTime;     // automatic-exit delay in seconds; 0 or less: no automatic exit
-extern std::int32_t ClosedCount;  // close requests posted by the current or last sweep
+class TAboutForm;
+class TSettingForm;
 
 // The main window: the log of closed windows, the four buttons, the status bar and the
 // automatic-exit countdown.
@@ -33,8 +29,11 @@ class TNixerForm : public QMainWindow, public NixerView {
     Q_OBJECT
 
 public:
-    explicit TNixerForm(NixerServices& services, QWidget* parent = nullptr);
-    ~TNixerForm() override;
+    // Runs its creation handler before it returns.
+    explicit TNixerForm(NixerRun& run, QWidget* parent = nullptr);
+
+    // The dialogs its buttons show, and a close dismisses; none until given.
+    void useDialogs(TSettingForm* settingForm, TAboutForm* aboutForm);
 
     // Components, named as the rest of the program knows them.
     QPlainTextEdit* IEMemo = nullptr;
@@ -49,25 +48,12 @@ public:
     QWidget* BottomPanel = nullptr;
     QPushButton* SettingButton = nullptr;
 
-    NixerServices& services() const { return m_services; }
     // The status bar's single text.
     QString statusText() const;
     // The desktop session is ending: the program ends without saving its settings.
     void endSession();
     // From now on, the session manager's telling `app` to quit ends the session.
     void watchSessionEnd(QCoreApplication& app);
-    // Why the close could not save the settings; empty when it did, or did not have to.
-    const std::string& whyNotSaved() const { return m_logic.whyNotSaved(); }
-
-public slots:
-    void ExitButtonClick();
-    void AboutButtonClick();
-    void FormShow();
-    void ExitTimerTimer();
-    void FormCreate();
-    void NixerButtonClick();
-    void FormClose();
-    void SettingButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,7 +66,6 @@ private:
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
     void sweepEnded() override;
-    void sayNotAsked(const std::string& message) override;
     void setCaption(const std::string& caption) override;
     WindowBounds outerBounds() const override;
     void setOuterBounds(const WindowBounds& bounds) override;
@@ -92,13 +77,17 @@ private:
     void showAboutDialog() override;
     void closeWindow() override;
 
+    // Runs one of the logic's handlers under the run's rule for errors.
+    void runHandler(void (NixerWindow::*handler)());
     void createComponents();
     void showIfFirst();
     void applyOuterGeometry();
     void announceStatus();
 
-    NixerServices& m_services;
+    NixerRun& m_run;
     NixerWindow m_logic;
+    TSettingForm* m_settingForm = nullptr;
+    TAboutForm* m_aboutForm = nullptr;
     QLabel* m_statusText = nullptr;
     // What the running sweep reported, shown when it ends.
     QStringList m_sweepLines;

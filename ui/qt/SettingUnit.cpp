@@ -11,15 +11,11 @@
 #include <limits>
 
 #include "DesignWidgets.h"
-#include "ErrorBox.h"
 #include "Fonts.h"
-#include "NixerUnit.h"
 #include "UpDown.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
-
-TSettingForm* SettingForm = nullptr;
 
 namespace {
 
@@ -27,19 +23,14 @@ const Design::Window& Form = Design::SettingWindow;
 
 }  // namespace
 
-TSettingForm::TSettingForm(NixerServices& services, QWidget* parent)
+TSettingForm::TSettingForm(NixerRun& run, QWidget* parent)
     : QDialog(parent, DesignFrameFlags(Form)),
-      m_services(services),
-      m_logic(*this, ExitTime, services.files, services.settingsPath) {
-    SettingForm = this;
+      m_run(run),
+      m_logic(*this, run.exitTime(), run.settings(), run.settingsPath()) {
     setWindowTitle(DesignText(Form.caption));
     setFont(DesignFont(Form.font));
     setFixedSize(DesignRect(Form.client).size());
     createComponents();
-}
-
-TSettingForm::~TSettingForm() {
-    if (SettingForm == this) SettingForm = nullptr;
 }
 
 void TSettingForm::createComponents() {
@@ -51,7 +42,8 @@ void TSettingForm::createComponents() {
     AutoCloseCheckBox = new QCheckBox(DesignText(box.caption), this);
     ApplyDesign(AutoCloseCheckBox, box);
     // Runs for every change of state, whether a user's click or Space, or a write from code.
-    connect(AutoCloseCheckBox, &QCheckBox::toggled, this, &TSettingForm::AutoCloseCheckBoxClick);
+    connect(AutoCloseCheckBox, &QCheckBox::toggled, this,
+            [this] { runHandler(&SettingDialog::AutoCloseCheckBoxClick); });
 
     const Design::Control& edit = Form.at("AutoCloseTimeEdit");
     AutoCloseTimeEdit = new StepEdit(DesignText(edit.caption), this);
@@ -70,12 +62,13 @@ void TSettingForm::createComponents() {
     const Design::Control& ok = Form.at("OkButton");
     OkButton = new QPushButton(DesignText(ok.caption), this);
     ApplyDesign(OkButton, ok);
-    connect(OkButton, &QPushButton::clicked, this, &TSettingForm::OkButtonClick);
+    connect(OkButton, &QPushButton::clicked, this, [this] { runHandler(&SettingDialog::OkButtonClick); });
 
     const Design::Control& cancel = Form.at("CancelButton");
     CancelButton = new QPushButton(DesignText(cancel.caption), this);
     ApplyDesign(CancelButton, cancel);
-    connect(CancelButton, &QPushButton::clicked, this, &TSettingForm::CancelButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this,
+            [this] { runHandler(&SettingDialog::CancelButtonClick); });
 
     // No button is a dialog default of Qt's own: Enter presses a button only as the key rules
     // say, which keyPressEvent sees to. A dialog would otherwise make the first auto-default
@@ -102,7 +95,7 @@ void TSettingForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;  // restored by the window system, not shown anew
     QWidget* lastFocus = focusWidget();
-    FormShow();
+    runHandler(&SettingDialog::FormShow);
     // The focus returns to the control that last had it, unless that was the edit and the
     // edit has just been disabled; the first showing starts at the first control.
     if (!lastFocus || (lastFocus == AutoCloseTimeEdit && !AutoCloseTimeEdit->isEnabledTo(this)))
@@ -113,20 +106,8 @@ void TSettingForm::keyPressEvent(QKeyEvent* event) {
     if (!HandleDesignKey(this, Form, event)) QDialog::keyPressEvent(event);
 }
 
-void TSettingForm::FormShow() {
-    RunHandler([this] { m_logic.FormShow(); });
-}
-
-void TSettingForm::AutoCloseCheckBoxClick() {
-    RunHandler([this] { m_logic.AutoCloseCheckBoxClick(); });
-}
-
-void TSettingForm::OkButtonClick() {
-    RunHandler([this] { m_logic.OkButtonClick(); });
-}
-
-void TSettingForm::CancelButtonClick() {
-    RunHandler([this] { m_logic.CancelButtonClick(); });
+void TSettingForm::runHandler(void (SettingDialog::*handler)()) {
+    m_run.handle([this, handler] { (m_logic.*handler)(); });
 }
 
 bool TSettingForm::checked() const {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "SettingDialog.h"
 #include "SettingView.h"
 
@@ -21,8 +21,7 @@ class TSettingForm : public QDialog, private SettingView {
     Q_OBJECT
 
 public:
-    explicit TSettingForm(NixerServices& services, QWidget* parent = nullptr);
-    ~TSettingForm() override;
+    explicit TSettingForm(NixerRun& run, QWidget* parent = nullptr);
 
     // Components, named as the rest of the program knows them.
     QCheckBox* AutoCloseCheckBox = nullptr;
@@ -33,12 +32,6 @@ public:
     QPushButton* CancelButton = nullptr;
 
     void setVisible(bool visible) override;
-
-public slots:
-    void FormShow();
-    void AutoCloseCheckBoxClick();
-    void OkButtonClick();
-    void CancelButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,11 +49,12 @@ private:
     void createComponents();
     void placeAtScreenCentre();
 
-    NixerServices& m_services;
+    // Runs one of the logic's handlers under the run's rule for errors.
+    void runHandler(void (SettingDialog::*handler)());
+
+    NixerRun& m_run;
     SettingDialog m_logic;
     bool m_placed = false;  // centred once; later showings keep where it was left
 };
-
-extern TSettingForm* SettingForm;
 
 }  // namespace nixer

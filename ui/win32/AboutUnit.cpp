@@ -4,14 +4,10 @@
 
 #include "Accessibility.h"
 #include "Dpi.h"
-#include "ErrorBox.h"
-#include "NixerUnit.h"
 #include "WideConversion.h"
 #include "WindowText.h"
 
 namespace nixer {
-
-TAboutForm* AboutForm = nullptr;
 
 namespace {
 
@@ -33,15 +29,10 @@ RECT WindowRectIn(HWND parent, HWND child) {
 
 }  // namespace
 
-TAboutForm::TAboutForm(NixerServices& services, HWND owner)
-    : ModalDialog(Form), m_logic(*this, NixerForm, services.opener) {
-    AboutForm = this;
+TAboutForm::TAboutForm(NixerRun& run, HWND owner)
+    : ModalDialog(Form), m_run(run), m_logic(*this, &run.countdown(), run.opener()) {
     create(owner);
-    FormCreate();
-}
-
-TAboutForm::~TAboutForm() {
-    if (AboutForm == this) AboutForm = nullptr;
+    runHandler(&AboutDialog::FormCreate);
 }
 
 void TAboutForm::initDialog() {
@@ -147,9 +138,9 @@ bool TAboutForm::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             if (DesignCommand(Form, id) == ControlId(Form, "OKButton")) {
                 endModal(ModalResultOk);
             } else if (id == ControlId(Form, "URLAddressLabel") && code == STN_CLICKED) {
-                URLAddressLabelClick();
+                runHandler(&AboutDialog::URLAddressLabelClick);
             } else if (id == ControlId(Form, "MailAddressLabel") && code == STN_CLICKED) {
-                MailAddressLabelClick();
+                runHandler(&AboutDialog::MailAddressLabelClick);
             } else {
                 return false;
             }
@@ -184,7 +175,7 @@ bool TAboutForm::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
 }
 
 void TAboutForm::beforeShow() {
-    FormShow();
+    runHandler(&AboutDialog::FormShow);
 }
 
 void TAboutForm::afterShow() {
@@ -193,27 +184,11 @@ void TAboutForm::afterShow() {
 }
 
 void TAboutForm::closing() {
-    FormClose();
+    runHandler(&AboutDialog::FormClose);
 }
 
-void TAboutForm::FormCreate() {
-    RunHandler([this] { m_logic.FormCreate(); });
-}
-
-void TAboutForm::FormShow() {
-    RunHandler([this] { m_logic.FormShow(); });
-}
-
-void TAboutForm::URLAddressLabelClick() {
-    RunHandler([this] { m_logic.URLAddressLabelClick(); });
-}
-
-void TAboutForm::MailAddressLabelClick() {
-    RunHandler([this] { m_logic.MailAddressLabelClick(); });
-}
-
-void TAboutForm::FormClose() {
-    RunHandler([this] { m_logic.FormClose(); });
+void TAboutForm::runHandler(void (AboutDialog::*handler)()) {
+    m_run.handle([this, handler] { (m_logic.*handler)(); });
 }
 
 void TAboutForm::setVersionText(const std::string& text) {

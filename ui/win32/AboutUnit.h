@@ -9,7 +9,7 @@
 #include "AboutView.h"
 #include "DesignFont.h"
 #include "ModalDialog.h"
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "ResourceIds.h"
 #include "ToolTips.h"
 #include "Win32Handles.h"
@@ -22,8 +22,7 @@ namespace nixer {
 // ModalResultCancel.
 class TAboutForm : public ModalDialog, private AboutView {
 public:
-    TAboutForm(NixerServices& services, HWND owner);
-    ~TAboutForm() override;
+    TAboutForm(NixerRun& run, HWND owner);
 
     // Components, named as the rest of the program knows them.
     HWND OKButton() const { return control("OKButton"); }
@@ -36,13 +35,10 @@ public:
     HWND MailAddressLabel() const { return control("MailAddressLabel"); }
     HWND URLAddressLabel() const { return control("URLAddressLabel"); }
 
-    void FormCreate();
-    void FormShow();
-    void URLAddressLabelClick();
-    void MailAddressLabelClick();
-    void FormClose();
-
 private:
+    // Runs one of the logic's handlers under the run's rule for errors.
+    void runHandler(void (AboutDialog::*handler)());
+
     void initDialog() override;
     void layout(UINT dpi) override;
     void beforeShow() override;
@@ -64,6 +60,7 @@ private:
     const DesignFont& fontOf(const Design::Control& control) const;
     void paintPanel(HDC dc) const;
 
+    NixerRun& m_run;
     AboutDialog m_logic;
     // The fonts the labels are designed in at the current density, one per distinct design font.
     std::vector<std::pair<Design::Font, DesignFont>> m_fonts;
@@ -71,7 +68,5 @@ private:
     ToolTips m_tips;
     bool m_focusOkOnShow = false;
 };
-
-extern TAboutForm* AboutForm;
 
 }  // namespace nixer

@@ -6,7 +6,6 @@
 
 #include "AccessibleControls.h"
 #include "Dpi.h"
-#include "ErrorBox.h"
 
 namespace nixer {
 
@@ -128,7 +127,7 @@ int ModalDialog::showModal() {
     HWND owner = GetWindow(m_dialog, GW_OWNER);
     m_modal = true;
     m_result = 0;
-    RunHandler([this] { beforeShow(); });
+    beforeShow();
     if (!m_placed) {
         centreOnScreen();
         m_placed = true;
@@ -153,7 +152,7 @@ int ModalDialog::showModal() {
         }
     }
 
-    RunHandler([this] { closing(); });
+    closing();
     HWND focus = GetFocus();
     m_lastFocus = (focus && IsChild(m_dialog, focus)) ? focus : m_lastFocus;
     // The owner is enabled before the dialog hides, so activation returns to it rather than to

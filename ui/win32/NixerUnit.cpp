@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "AboutUnit.h"
@@ -11,7 +10,6 @@
 #include "ConstDef.h"
 #include "Dpi.h"
 #include "EditEscape.h"
-#include "ErrorBox.h"
 #include "NixerError.h"
 #include "ResourceIds.h"
 #include "SettingUnit.h"
@@ -20,10 +18,6 @@
 #include "WindowText.h"
 
 namespace nixer {
-
-TNixerForm* NixerForm = nullptr;
-std::int32_t ExitTime = ConstDef::DefaultExitTime;
-std::int32_t ClosedCount = 0;
 
 namespace {
 
@@ -44,14 +38,21 @@ HICON LoadProgramIcon(int size) {
 
 }  // namespace
 
-TNixerForm::TNixerForm(NixerServices& services)
-    : m_services(services), m_logic(*this, services, ExitTime, ClosedCount) {
-    NixerForm = this;
+TNixerForm::TNixerForm(NixerRun& run) : m_run(run), m_logic(*this, run) {
     const std::vector<WORD> dialogTemplate = DialogTemplate(Form);
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), nullptr,
                                &TNixerForm::dialogProc, reinterpret_cast<LPARAM>(this));
-    FormCreate();
+    runHandler(&NixerWindow::FormCreate);
+}
+
+void TNixerForm::useDialogs(TSettingForm* settingForm, TAboutForm* aboutForm) {
+    m_settingForm = settingForm;
+    m_aboutForm = aboutForm;
+}
+
+void TNixerForm::runHandler(void (NixerWindow::*handler)()) {
+    m_run.handle([this, handler] { (m_logic.*handler)(); });
 }
 
 TNixerForm::~TNixerForm() {
@@ -59,7 +60,6 @@ TNixerForm::~TNixerForm() {
         KillTimer(m_window, ExitTimerId);
         DestroyWindow(m_window);
     }
-    if (NixerForm == this) NixerForm = nullptr;
 }
 
 INT_PTR CALLBACK TNixerForm::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -150,7 +150,7 @@ INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_TIMER:
             if (wParam != ExitTimerId) return FALSE;
-            RunHandler([this] { ExitTimerTimer(); });
+            runHandler(&NixerWindow::ExitTimerTimer);
             return TRUE;
         case WM_CLOSE:
             close();
@@ -215,62 +215,30 @@ void TNixerForm::onCommand(int id, int code) {
     const int pressed = DesignCommand(Form, id);
     if (pressed == 0 || (pressed == id && code != BN_CLICKED)) return;
     if (pressed == ControlId(Form, "NixerButton")) {
-        RunHandler([this] { NixerButtonClick(); });
+        runHandler(&NixerWindow::NixerButtonClick);
     } else if (pressed == ControlId(Form, "SettingButton")) {
-        RunHandler([this] { SettingButtonClick(); });
+        runHandler(&NixerWindow::SettingButtonClick);
     } else if (pressed == ControlId(Form, "AboutButton")) {
-        RunHandler([this] { AboutButtonClick(); });
+        runHandler(&NixerWindow::AboutButtonClick);
     } else if (pressed == ControlId(Form, "ExitButton")) {
-        RunHandler([this] { ExitButtonClick(); });
+        runHandler(&NixerWindow::ExitButtonClick);
     }
 }
 
 void TNixerForm::showIfFirst() {
-    if (m_logic.shown(IsIconic(m_window) != FALSE)) RunHandler([this] { FormShow(); });
+    if (m_logic.shown(IsIconic(m_window) != FALSE)) runHandler(&NixerWindow::FormShow);
 }
 
 void TNixerForm::close() {
     if (m_closed) return;
     m_closed = true;
-    if (m_logic.closing()) RunHandler([this] { FormClose(); });
+    if (m_logic.closing()) runHandler(&NixerWindow::FormClose);
     // A dialog still open is dismissed unconfirmed; its edits are lost.
-    if (SettingForm) SettingForm->endModal(ModalDialog::ModalResultCancel);
-    if (AboutForm) AboutForm->endModal(ModalDialog::ModalResultCancel);
+    if (m_settingForm) m_settingForm->endModal(ModalDialog::ModalResultCancel);
+    if (m_aboutForm) m_aboutForm->endModal(ModalDialog::ModalResultCancel);
     // The windows stay until the program's end; the message loop ends now.
     ShowWindow(m_window, SW_HIDE);
     PostQuitMessage(0);
-}
-
-void TNixerForm::FormCreate() {
-    RunHandler([this] { m_logic.FormCreate(); });
-}
-
-void TNixerForm::FormShow() {
-    m_logic.FormShow();
-}
-
-void TNixerForm::FormClose() {
-    m_logic.FormClose();
-}
-
-void TNixerForm::NixerButtonClick() {
-    m_logic.NixerButtonClick();
-}
-
-void TNixerForm::SettingButtonClick() {
-    m_logic.SettingButtonClick();
-}
-
-void TNixerForm::AboutButtonClick() {
-    m_logic.AboutButtonClick();
-}
-
-void TNixerForm::ExitButtonClick() {
-    m_logic.ExitButtonClick();
-}
-
-void TNixerForm::ExitTimerTimer() {
-    m_logic.ExitTimerTimer();
 }
 
 void TNixerForm::appendLogLine(const std::string& line) {
@@ -279,12 +247,6 @@ void TNixerForm::appendLogLine(const std::string& line) {
 
 void TNixerForm::setStatusText(const std::string& text) {
     m_statusText = text;
-}
-
-void TNixerForm::sayNotAsked(const std::string& message) {
-    // Seen when Nixer.exe's error stream was given to it (a console or a file); the status bar
-    // tells everyone else.
-    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void TNixerForm::sweepEnded() {
@@ -304,7 +266,6 @@ void TNixerForm::sweepEnded() {
 
 void TNixerForm::setCaption(const std::string& caption) {
     SetWindowTextUtf8(m_window, caption);
-    SetApplicationTitle(caption);
 }
 
 WindowBounds TNixerForm::outerBounds() const {
@@ -356,11 +317,11 @@ void TNixerForm::focusExitButton() {
 }
 
 void TNixerForm::showSettingDialog() {
-    if (SettingForm) SettingForm->showModal();
+    if (m_settingForm) m_settingForm->showModal();
 }
 
 void TNixerForm::showAboutDialog() {
-    if (AboutForm) AboutForm->showModal();
+    if (m_aboutForm) m_aboutForm->showModal();
 }
 
 void TNixerForm::closeWindow() {

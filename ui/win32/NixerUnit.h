@@ -8,7 +8,7 @@
 
 #include "DesignFont.h"
 #include "DialogTemplate.h"
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "NixerView.h"
 #include "NixerWindow.h"
 #include "ToolTips.h"
@@ -16,24 +16,23 @@
 
 namespace nixer {
 
-class TNixerForm;
-
-// Program-wide state of the main window's unit.
-extern TNixerForm* NixerForm;
-extern std::int32_t ExitTime;     // automatic-exit delay in seconds; 0 or less: no automatic exit
-extern std::int32_t ClosedCount;  // close requests posted by the current or last sweep
+class TAboutForm;
+class TSettingForm;
 
 // The main window: the log of closed windows, the four buttons, the status bar and the
 // automatic-exit countdown. A modeless dialog, so the dialog manager gives it its keyboard rules:
 // Tab order, mnemonics, and Enter for the default button Exit everywhere but in the log.
 class TNixerForm : public NixerView {
 public:
-    explicit TNixerForm(NixerServices& services);
+    // Runs its creation handler before it returns.
+    explicit TNixerForm(NixerRun& run);
     ~TNixerForm() override;
     TNixerForm(const TNixerForm&) = delete;
     TNixerForm& operator=(const TNixerForm&) = delete;
 
     HWND handle() const { return m_window; }
+    // The dialogs its buttons show, and a close dismisses; none until given.
+    void useDialogs(TSettingForm* settingForm, TAboutForm* aboutForm);
 
     // Components, named as the rest of the program knows them.
     HWND IEMemo() const { return control("IEMemo"); }
@@ -47,19 +46,11 @@ public:
     std::string statusText() const { return m_statusText; }
     bool exitTimerEnabled() const { return m_timerEnabled; }
     std::int32_t exitTimerInterval() const { return m_timerInterval; }
-    // Why the close could not save the settings; empty when it did, or did not have to.
-    const std::string& whyNotSaved() const { return m_logic.whyNotSaved(); }
-
-    void ExitButtonClick();
-    void AboutButtonClick();
-    void FormShow();
-    void ExitTimerTimer();
-    void FormCreate();
-    void NixerButtonClick();
-    void FormClose();
-    void SettingButtonClick();
 
 private:
+    // Runs one of the logic's handlers under the run's rule for errors.
+    void runHandler(void (NixerWindow::*handler)());
+
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND control(std::string_view name) const {
@@ -69,7 +60,6 @@ private:
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
     void sweepEnded() override;
-    void sayNotAsked(const std::string& message) override;
     void setCaption(const std::string& caption) override;
     WindowBounds outerBounds() const override;
     void setOuterBounds(const WindowBounds& bounds) override;
@@ -89,8 +79,10 @@ private:
     void close();
     void onCommand(int id, int code);
 
-    NixerServices& m_services;
+    NixerRun& m_run;
     NixerWindow m_logic;
+    TSettingForm* m_settingForm = nullptr;
+    TAboutForm* m_aboutForm = nullptr;
     HWND m_window = nullptr;
     UINT m_dpi = 96;
     DesignFont m_font;

@@ -1,22 +1,15 @@
 #include "SettingUnit.h"
 
 #include "CommonControls.h"
-#include "ErrorBox.h"
-#include "NixerUnit.h"
 #include "WindowText.h"
 
 namespace nixer {
 
-TSettingForm* SettingForm = nullptr;
-
-TSettingForm::TSettingForm(NixerServices& services, HWND owner)
-    : ModalDialog(Design::SettingWindow), m_logic(*this, ExitTime, services.files, services.settingsPath) {
-    SettingForm = this;
+TSettingForm::TSettingForm(NixerRun& run, HWND owner)
+    : ModalDialog(Design::SettingWindow),
+      m_run(run),
+      m_logic(*this, run.exitTime(), run.settings(), run.settingsPath()) {
     create(owner);
-}
-
-TSettingForm::~TSettingForm() {
-    if (SettingForm == this) SettingForm = nullptr;
 }
 
 void TSettingForm::initDialog() {
@@ -52,7 +45,7 @@ void TSettingForm::layout(UINT dpi) {
 }
 
 void TSettingForm::beforeShow() {
-    FormShow();
+    runHandler(&SettingDialog::FormShow);
 }
 
 void TSettingForm::afterShow() {
@@ -69,11 +62,11 @@ bool TSettingForm::onMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
     const int id = DesignCommand(design(), LOWORD(wParam));
     const bool clicked = HIWORD(wParam) == BN_CLICKED || id != LOWORD(wParam);
     if (id == ControlId(design(), "AutoCloseCheckBox")) {
-        if (clicked) AutoCloseCheckBoxClick();
+        if (clicked) runHandler(&SettingDialog::AutoCloseCheckBoxClick);
     } else if (id == ControlId(design(), "OkButton")) {
-        if (clicked) OkButtonClick();
+        if (clicked) runHandler(&SettingDialog::OkButtonClick);
     } else if (id == ControlId(design(), "CancelButton")) {
-        if (clicked) CancelButtonClick();
+        if (clicked) runHandler(&SettingDialog::CancelButtonClick);
     } else if (id != 0) {
         result = FALSE;
         return false;
@@ -81,20 +74,8 @@ bool TSettingForm::onMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
     return true;
 }
 
-void TSettingForm::FormShow() {
-    RunHandler([this] { m_logic.FormShow(); });
-}
-
-void TSettingForm::AutoCloseCheckBoxClick() {
-    RunHandler([this] { m_logic.AutoCloseCheckBoxClick(); });
-}
-
-void TSettingForm::OkButtonClick() {
-    RunHandler([this] { m_logic.OkButtonClick(); });
-}
-
-void TSettingForm::CancelButtonClick() {
-    RunHandler([this] { m_logic.CancelButtonClick(); });
+void TSettingForm::runHandler(void (SettingDialog::*handler)()) {
+    m_run.handle([this, handler] { (m_logic.*handler)(); });
 }
 
 bool TSettingForm::checked() const {

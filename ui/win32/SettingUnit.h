@@ -4,7 +4,7 @@
 
 #include "DesignFont.h"
 #include "ModalDialog.h"
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "SettingDialog.h"
 #include "SettingView.h"
 #include "ToolTips.h"
@@ -16,8 +16,7 @@ namespace nixer {
 // Enter presses a button only while that button has the focus.
 class TSettingForm : public ModalDialog, private SettingView {
 public:
-    TSettingForm(NixerServices& services, HWND owner);
-    ~TSettingForm() override;
+    TSettingForm(NixerRun& run, HWND owner);
 
     // Components, named as the rest of the program knows them.
     HWND AutoCloseCheckBox() const { return control("AutoCloseCheckBox"); }
@@ -27,12 +26,10 @@ public:
     HWND OkButton() const { return control("OkButton"); }
     HWND CancelButton() const { return control("CancelButton"); }
 
-    void FormShow();
-    void AutoCloseCheckBoxClick();
-    void OkButtonClick();
-    void CancelButtonClick();
-
 private:
+    // Runs one of the logic's handlers under the run's rule for errors.
+    void runHandler(void (SettingDialog::*handler)());
+
     void initDialog() override;
     void layout(UINT dpi) override;
     void beforeShow() override;
@@ -47,11 +44,10 @@ private:
     void setEditEnabled(bool enabled) override;
     void closeDialog() override;
 
+    NixerRun& m_run;
     SettingDialog m_logic;
     DesignFont m_font;
     ToolTips m_tips;
 };
-
-extern TSettingForm* SettingForm;
 
 }  // namespace nixer

@@ -187,7 +187,7 @@ TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLe
     ASSERT_TRUE(WaitUntil(
         [&] {
             swept = std::make_unique<test::RecordingSweepView>();
-            SweepBrowserWindows(recording, *swept, closedCount);
+            SweepBrowserWindows(recording, *swept, *swept, closedCount);
             return swept->status != ConstDef::ListUnavailableStatus;
         },
         ClientLimit));
@@ -262,7 +262,7 @@ TEST_F(GnomeShellTest, AnXWaylandMatchIsListedByTheShellAndAskedOnceThroughTheCh
     RecordingCloses recording(*desktop.windows);
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(recording, view, closedCount);
+    SweepBrowserWindows(recording, view, view, closedCount);
 
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(recording.closed.size(), 1u);

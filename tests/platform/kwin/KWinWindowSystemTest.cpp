@@ -167,7 +167,7 @@ TEST_F(KWinDesktopTest, MatchingWindowsCloseTopmostFirstAndNearMissesStay) {
     RecordingCloses recording(*windows);
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(recording, view, closedCount);
+    SweepBrowserWindows(recording, view, view, closedCount);
 
     std::vector<std::string> expectedLines;
     for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
@@ -223,7 +223,7 @@ TEST_F(KWinDesktopTest, TheChosenAdapterAsksANativeAndAnXWaylandMatchOnceEach) {
     RecordingCloses recording(*desktop.windows);
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(recording, view, closedCount);
+    SweepBrowserWindows(recording, view, view, closedCount);
 
     EXPECT_EQ(closedCount, 2);
     EXPECT_EQ(std::set<WindowId>(recording.closed.begin(), recording.closed.end()).size(), 2u);
@@ -259,7 +259,7 @@ TEST_F(KWinDesktopTest, TwoWindowsWithTheSameCaptionAreBothClosed) {
 
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(*windows, view, closedCount);
+    SweepBrowserWindows(*windows, view, view, closedCount);
 
     EXPECT_EQ(closedCount, 2);
     EXPECT_EQ(std::multiset<std::string>(view.lines.begin(), view.lines.end()), expected);
@@ -344,7 +344,7 @@ TEST_F(KWinDesktopTest, AnotherBusClientCannotReportWindows) {
 
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(*windows, view, closedCount);
+    SweepBrowserWindows(*windows, view, view, closedCount);
 
     EXPECT_EQ(forgeryAnswer, "org.freedesktop.DBus.Error.AccessDenied");
     EXPECT_EQ(view.lines, std::vector<std::string>{LogLine(real)});

@@ -158,7 +158,7 @@ TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
     RecordingCloses recording(*windows);
     RecordingView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(recording, view, closedCount);
+    SweepBrowserWindows(recording, view, view, closedCount);
 
     std::multiset<std::string> expectedLines;
     for (const WindowCase& c : cases) {
@@ -201,7 +201,7 @@ TEST_F(WaylandDesktopTest, AnXWaylandMatchIsListedByTheCompositorAndAskedOnceThr
     RecordingCloses recording(*desktop.windows);
     RecordingView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(recording, view, closedCount);
+    SweepBrowserWindows(recording, view, view, closedCount);
 
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(recording.closed.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(WaylandDesktopTest, AConnectionCutAfterTheListingCountsNothing) {
     });
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(cut, view, closedCount);
+    SweepBrowserWindows(cut, view, view, closedCount);
 
     EXPECT_EQ(closedCount, 0);
     EXPECT_TRUE(view.lines.empty());

@@ -156,7 +156,7 @@ TEST_F(Win32WindowSystemTest, SweepAsksLogsAndCountsTheMatchingWindowsAndOnlyTho
     Win32WindowSystem windows;
     test::RecordingSweepView view;
     std::int32_t closedCount = -1;
-    SweepBrowserWindows(windows, view, closedCount);
+    SweepBrowserWindows(windows, view, view, closedCount);
 
     EXPECT_EQ(view.lines, expectedLines);
     EXPECT_EQ(closedCount, 6);
@@ -184,7 +184,7 @@ TEST_F(Win32WindowSystemTest, SweepAsksLogsAndCountsTheMatchingWindowsAndOnlyTho
 
     // The window that stayed open is asked again by the next sweep.
     test::RecordingSweepView again;
-    SweepBrowserWindows(windows, again, closedCount);
+    SweepBrowserWindows(windows, again, again, closedCount);
     EXPECT_EQ(again.lines, std::vector<std::string>{LogLine("Unsaved - " + Match)});
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(again.status, "1 Closed.");

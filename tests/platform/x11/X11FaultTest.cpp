@@ -55,7 +55,7 @@ TEST_P(X11ChurnTest, HundredSweepsWhileWindowsComeAndGoAllFinishWithSaneResults)
     EXPECT_NO_THROW(finished = finishesWithin(
                         [&] {
                             for (int i = 0; i < Sweeps; ++i)
-                                SweepBrowserWindows(*m_windows, views[i], closed[i]);
+                                SweepBrowserWindows(*m_windows, views[i], views[i], closed[i]);
                         },
                         Sweeps * DefaultWaitBound / 10));
     ASSERT_TRUE(finished) << "the sweeps did not all finish within the bound";
@@ -109,7 +109,7 @@ TEST_P(X11HungClientTest, StoppedClientIsLoggedAndCountedAndTheOthersStillClose)
     RecordingSweepView view;
     std::int32_t closed = -1;
     bool finished = false;
-    EXPECT_NO_THROW(finished = finishesWithin([&] { SweepBrowserWindows(*m_windows, view, closed); }));
+    EXPECT_NO_THROW(finished = finishesWithin([&] { SweepBrowserWindows(*m_windows, view, view, closed); }));
     ASSERT_TRUE(finished) << "the sweep waited on the stopped client";
 
     const std::set<string> expected = {Logged(hungTitle), Logged(otherTitles[0]), Logged(otherTitles[1])};
@@ -144,7 +144,7 @@ TEST_P(X11IgnoredCloseTest, WindowThatStaysIsLoggedAndCountedByEverySweep) {
         RecordingSweepView view;
         std::int32_t closed = -1;
         bool finished = false;
-        EXPECT_NO_THROW(finished = finishesWithin([&] { SweepBrowserWindows(*m_windows, view, closed); }));
+        EXPECT_NO_THROW(finished = finishesWithin([&] { SweepBrowserWindows(*m_windows, view, view, closed); }));
         ASSERT_TRUE(finished);
         EXPECT_EQ(view.lines, vector<string>{Logged(title)});
         EXPECT_EQ(closed, 1);
@@ -189,7 +189,7 @@ TEST_P(X11HalfFramedTest, WindowInsideAnUntitledFrameIsListedAndClosed) {
     const TopLevelWindow* outer = find(listed, frame);
     RecordingSweepView view;
     std::int32_t closed = -1;
-    SweepBrowserWindows(*m_windows, view, closed);
+    SweepBrowserWindows(*m_windows, view, view, closed);
 
     if (row.innerListed) {
         ASSERT_NE(inner, nullptr);

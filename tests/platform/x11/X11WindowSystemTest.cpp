@@ -73,7 +73,7 @@ TEST_P(X11TitleTest, ClientWindowIsListedWithItsTitleAndSweptWithIt) {
 
     RecordingSweepView view;
     std::int32_t closed = -1;
-    SweepBrowserWindows(*m_windows, view, closed);
+    SweepBrowserWindows(*m_windows, view, view, closed);
     // Logged as read, byte for byte: nothing in a title is ever taken as a format or an escape.
     if (row.expected.find(ConstDef::WindowMatchText) != string::npos) {
         EXPECT_EQ(view.lines, vector<string>{LogLine(CutTitle(found->title))});
@@ -190,7 +190,7 @@ TEST_F(X11SweepTest, SweepClosesMatchingWindowsOfTestClientsAndXtermAndLeavesThe
 
     RecordingSweepView view;
     std::int32_t closed = -1;
-    SweepBrowserWindows(*desktop->windows, view, closed);
+    SweepBrowserWindows(*desktop->windows, view, view, closed);
 
     vector<string> expectedLines;
     vector<xcb_window_t> gone, staying;
@@ -237,7 +237,7 @@ TEST_P(X11NoWmCloseTest, WindowClosesOnlyWhenItTakesDeleteWindow) {
 
     RecordingSweepView view;
     std::int32_t closed = 0;
-    SweepBrowserWindows(*m_windows, view, closed);
+    SweepBrowserWindows(*m_windows, view, view, closed);
 
     EXPECT_EQ(closed, row.closes ? 2 : 1);
     EXPECT_EQ(view.lines.size(), static_cast<std::size_t>(closed));
@@ -271,7 +271,7 @@ TEST_F(X11SweepTest, UnmanagedUnmappedWindowUnderOpenboxIsClosedThroughDeleteWin
     openAdapter();
     RecordingSweepView view;
     std::int32_t closed = 0;
-    SweepBrowserWindows(*m_windows, view, closed);
+    SweepBrowserWindows(*m_windows, view, view, closed);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(waitGone(client.windows()[0]));
 }
@@ -326,7 +326,7 @@ TEST_F(X11SweepTest, ServerGoingAwayMakesEveryListingFail) {
     EXPECT_FALSE(m_windows->topLevelWindows().has_value());
     RecordingSweepView view;
     std::int32_t closed = -1;
-    SweepBrowserWindows(*m_windows, view, closed);
+    SweepBrowserWindows(*m_windows, view, view, closed);
     EXPECT_EQ(view.status, "Window list unavailable.");
     EXPECT_EQ(closed, 0);
     m_windows->postClose(window);

@@ -55,14 +55,8 @@ QFont::Weight WeightOf(const QLabel* label) {
     return static_cast<QFont::Weight>(label->font().weight());
 }
 
-TEST_F(AboutFormTest, ConstructionMakesItTheProgramWideInstance) {
-    TAboutForm form(services);
-    EXPECT_EQ(AboutForm, &form);
-    EXPECT_FALSE(form.isVisible());
-}
-
 TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
-    TAboutForm form(services);
+    TAboutForm form(run);
 
     const Design::Window& design = Design::AboutWindow;
     EXPECT_EQ(form.windowTitle(), DesignText(design.caption));
@@ -80,7 +74,7 @@ TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
 }
 
 TEST_F(AboutFormTest, WindowIsAFixedSizeDialogWithACloseBoxOnly) {
-    TAboutForm form(services);
+    TAboutForm form(run);
 
     EXPECT_EQ(form.size(), QSize(273, 193));
     EXPECT_EQ(form.minimumSize(), QSize(273, 193));
@@ -96,7 +90,7 @@ TEST_F(AboutFormTest, WindowIsAFixedSizeDialogWithACloseBoxOnly) {
 }
 
 TEST_F(AboutFormTest, ControlsStandWhereDesigned) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     struct Row {
         QWidget* control;
         QWidget* parent;
@@ -117,7 +111,7 @@ TEST_F(AboutFormTest, ControlsStandWhereDesigned) {
 // A centred caption keeps the designed box unless the font in use sets it wider; then the box
 // grows about the same centre to the caption's width.
 TEST_F(AboutFormTest, CentredLabelsStandWhereDesigned) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     struct Row {
         QLabel* label;
         QRect designed;
@@ -143,7 +137,7 @@ TEST_F(AboutFormTest, CentredLabelsStandWhereDesigned) {
 }
 
 TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     struct Row {
         QLabel* label;
         QPoint position;
@@ -153,7 +147,8 @@ TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
         {form.MailLabel, DesignRect(Design::AboutWindow.at("MailLabel").rect).topLeft()},
         // Moved right of its design only as far as the prefix's text reaches.
         {form.MailAddressLabel,
-         {std::max(Design::AboutWindow.at("MailAddressLabel").rect.left, form.MailLabel->geometry().right() + 1),
+         {std::max(Design::AboutWindow.at("MailAddressLabel").rect.left,
+                   form.MailLabel->geometry().right() + 1),
           Design::AboutWindow.at("MailAddressLabel").rect.top}},
     };
     for (const Row& row : rows) {
@@ -169,7 +164,7 @@ TEST_F(AboutFormTest, AutoSizedLabelsAreAsWideAsTheirText) {
 // With the substitute font the design's 12-pixel lines cut off descenders and the links'
 // underline; every label must hold a whole line of its font.
 TEST_F(AboutFormTest, EveryLabelShowsItsWholeText) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     for (QLabel* label : form.Panel1->findChildren<QLabel*>()) {
         if (label == form.ProgramIcon) continue;
         SCOPED_TRACE(label->objectName().toStdString());
@@ -184,7 +179,7 @@ TEST_F(AboutFormTest, EveryLabelShowsItsWholeText) {
 }
 
 TEST_F(AboutFormTest, FontsAreAsDesigned) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     struct Row {
         QLabel* label;
         int pixelSize;
@@ -205,7 +200,7 @@ TEST_F(AboutFormTest, FontsAreAsDesigned) {
 }
 
 TEST_F(AboutFormTest, AddressLabelsLookLikeLinksWithHints) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     struct Row {
         QLabel* label;
         const char* hint;
@@ -232,7 +227,7 @@ TEST_F(AboutFormTest, AddressLabelsLookLikeLinksWithHints) {
 }
 
 TEST_F(AboutFormTest, ProgramIconShowsThe32PixelImageUnscaledFromTheTopLeft) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     const QPixmap pixmap = form.ProgramIcon->pixmap();
     ASSERT_FALSE(pixmap.isNull());
     EXPECT_EQ(pixmap.size(), QSize(32, 32));
@@ -259,26 +254,28 @@ TEST(AppIconTest, AboutImageIsDrawnForTheScreensDensity) {
 
 // OK first, then the two links, which Tab alone reaches; nothing else takes the focus.
 TEST_F(AboutFormTest, OkAndThenTheLinksTakeTheFocus) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     EXPECT_EQ(form.OKButton->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     EXPECT_TRUE(form.OKButton->isDefault());
     for (QWidget* link : {form.URLAddressLabel, form.MailAddressLabel}) {
         EXPECT_EQ(link->focusPolicy(), Qt::TabFocus) << link->objectName().toStdString();
     }
     for (QWidget* other : form.findChildren<QWidget*>()) {
-        if (other == form.OKButton || other == form.URLAddressLabel || other == form.MailAddressLabel) continue;
+        if (other == form.OKButton || other == form.URLAddressLabel || other == form.MailAddressLabel)
+            continue;
         SCOPED_TRACE(other->objectName().toStdString());
         EXPECT_EQ(other->focusPolicy(), Qt::NoFocus);
     }
     std::vector<QWidget*> tabOrder;
-    for (QWidget* next = form.OKButton->nextInFocusChain(); next != form.OKButton; next = next->nextInFocusChain()) {
+    for (QWidget* next = form.OKButton->nextInFocusChain(); next != form.OKButton;
+         next = next->nextInFocusChain()) {
         if (next->focusPolicy() & Qt::TabFocus) tabOrder.push_back(next);
     }
     EXPECT_EQ(tabOrder, (std::vector<QWidget*>{form.URLAddressLabel, form.MailAddressLabel}));
 }
 
 TEST_F(AboutFormTest, MailPrefixAndAddressDoNotOverlap) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     EXPECT_LE(form.MailLabel->geometry().right(), form.MailAddressLabel->geometry().left() - 1);
     EXPECT_GE(form.MailAddressLabel->x(), 88);
     EXPECT_EQ(form.MailAddressLabel->y(), 120);
@@ -287,7 +284,7 @@ TEST_F(AboutFormTest, MailPrefixAndAddressDoNotOverlap) {
 class ClosingKeyTest : public AboutFormTest, public ::testing::WithParamInterface<Qt::Key> {};
 
 TEST_P(ClosingKeyTest, KeyOnTheOkButtonEndsTheDialogWithResultOne) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     ASSERT_EQ(QApplication::focusWidget(), form.OKButton);
 
@@ -304,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(EnterEscSpace, ClosingKeyTest,
                          });
 
 TEST_F(AboutFormTest, ClickingOkEndsTheDialogWithResultOne) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     QTest::mouseClick(form.OKButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
@@ -312,7 +309,7 @@ TEST_F(AboutFormTest, ClickingOkEndsTheDialogWithResultOne) {
 }
 
 TEST_F(AboutFormTest, ClosingTheWindowEndsTheDialogWithResultTwo) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
@@ -320,7 +317,7 @@ TEST_F(AboutFormTest, ClosingTheWindowEndsTheDialogWithResultTwo) {
 }
 
 TEST_F(AboutFormTest, ExecReturnsTheResultOfTheKeyThatEndedIt) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     // A guard ends a loop nobody answered, so the test fails instead of hanging.
     QTimer guard;
     guard.setSingleShot(true);
@@ -333,7 +330,7 @@ TEST_F(AboutFormTest, ExecReturnsTheResultOfTheKeyThatEndedIt) {
 }
 
 TEST_F(AboutFormTest, SecondShowingKeepsTheVersionAndFocusesOk) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     QTest::keyClick(form.OKButton, Qt::Key_Return);
     ASSERT_FALSE(form.isVisible());
@@ -346,10 +343,10 @@ TEST_F(AboutFormTest, SecondShowingKeepsTheVersionAndFocusesOk) {
 
 TEST_F(AboutFormTest, FirstShowingIsCentredOnTheScreen) {
     // As in the program: the shown main window's frame tells the dialog's before it has one.
-    TNixerForm main(services);
+    TNixerForm main(run);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    TAboutForm form(services, &main);
+    TAboutForm form(run, &main);
     openAndActivate(form);
     const QRect screen = form.screen()->geometry();
     const QRect outer = form.frameGeometry();
@@ -359,7 +356,7 @@ TEST_F(AboutFormTest, FirstShowingIsCentredOnTheScreen) {
 }
 
 TEST_F(AboutFormTest, LaterShowingsAppearWhereItWasLastHidden) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     const QPoint moved = form.pos() + QPoint(-40, 25);
     form.move(moved);
@@ -372,8 +369,7 @@ TEST_F(AboutFormTest, LaterShowingsAppearWhereItWasLastHidden) {
 }
 
 TEST_F(AboutFormTest, ShowingWithoutAMainWindowIsHarmless) {
-    ASSERT_EQ(NixerForm, nullptr);
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     EXPECT_EQ(QApplication::focusWidget(), form.OKButton);
     EXPECT_TRUE(errorBoxes.empty());
@@ -381,9 +377,8 @@ TEST_F(AboutFormTest, ShowingWithoutAMainWindowIsHarmless) {
 }
 
 TEST_F(AboutFormTest, FirstShowingStopsTheCountdownForTheRestOfTheRun) {
-    TNixerForm main(services);
-    TAboutForm form(services, &main);
-    ASSERT_EQ(NixerForm, &main);
+    TNixerForm main(run);
+    TAboutForm form(run, &main);
     ASSERT_TRUE(main.ExitTimer->isActive());
 
     openAndActivate(form);
@@ -399,8 +394,8 @@ TEST_F(AboutFormTest, FirstShowingStopsTheCountdownForTheRestOfTheRun) {
 
 TEST_F(AboutFormTest, ShowingWithTheCountdownAlreadyOffLeavesItOff) {
     keys.shift = true;
-    TNixerForm main(services);
-    TAboutForm form(services, &main);
+    TNixerForm main(run);
+    TAboutForm form(run, &main);
     ASSERT_FALSE(main.ExitTimer->isActive());
 
     openAndActivate(form);
@@ -410,9 +405,9 @@ TEST_F(AboutFormTest, ShowingWithTheCountdownAlreadyOffLeavesItOff) {
 }
 
 TEST_F(AboutFormTest, ConfirmingTheSettingsAfterwardsDoesNotBringTheCountdownBack) {
-    TNixerForm main(services);
-    TAboutForm about(services, &main);
-    TSettingForm settings(services, &main);
+    TNixerForm main(run);
+    TAboutForm about(run, &main);
+    TSettingForm settings(run, &main);
     openAndActivate(about);
     about.close();
     ASSERT_FALSE(main.ExitTimer->isActive());
@@ -423,14 +418,15 @@ TEST_F(AboutFormTest, ConfirmingTheSettingsAfterwardsDoesNotBringTheCountdownBac
     QTest::mouseClick(settings.OkButton, Qt::LeftButton);
 
     EXPECT_FALSE(settings.isVisible());
-    EXPECT_EQ(ExitTime, 3);
+    EXPECT_EQ(run.exitTime(), 3);
     EXPECT_FALSE(main.ExitTimer->isActive());
     EXPECT_TRUE(errorBoxes.empty());
 }
 
 TEST_F(AboutFormTest, AboutButtonShowsTheDialogModally) {
-    TNixerForm main(services);
-    TAboutForm form(services, &main);
+    TNixerForm main(run);
+    TAboutForm form(run, &main);
+    main.useDialogs(nullptr, &form);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &form, [&form] { form.done(-1); });
@@ -464,7 +460,7 @@ void PrintTo(const LinkRow& row, std::ostream* out) {
 class LinkClickTest : public AboutFormTest, public ::testing::WithParamInterface<LinkRow> {};
 
 TEST_P(LinkClickTest, ClickHandsTheAddressToTheOpener) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
 
     QTest::mouseClick(form.*GetParam().label, Qt::LeftButton);
@@ -497,7 +493,7 @@ void PrintTo(const LinkKeyRow& row, std::ostream* out) {
 class LinkKeyTest : public AboutFormTest, public ::testing::WithParamInterface<LinkKeyRow> {};
 
 TEST_P(LinkKeyTest, TabToALinkAndItsKeyOpensIt) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     for (int tab = 0; tab < GetParam().tabs; ++tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 
@@ -510,14 +506,15 @@ TEST_P(LinkKeyTest, TabToALinkAndItsKeyOpensIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LinkKeyTest,
-    ::testing::Values(LinkKeyRow{"HomePageEnter", 1, Qt::Key_Return, BuildTexts::HomePageAddress},
-                      LinkKeyRow{"HomePageSpace", 1, Qt::Key_Space, BuildTexts::HomePageAddress},
-                      LinkKeyRow{"MailEnter", 2, Qt::Key_Enter, std::string("mailto:") + BuildTexts::MailAddress},
-                      LinkKeyRow{"MailSpace", 2, Qt::Key_Space, std::string("mailto:") + BuildTexts::MailAddress}),
+    ::testing::Values(
+        LinkKeyRow{"HomePageEnter", 1, Qt::Key_Return, BuildTexts::HomePageAddress},
+        LinkKeyRow{"HomePageSpace", 1, Qt::Key_Space, BuildTexts::HomePageAddress},
+        LinkKeyRow{"MailEnter", 2, Qt::Key_Enter, std::string("mailto:") + BuildTexts::MailAddress},
+        LinkKeyRow{"MailSpace", 2, Qt::Key_Space, std::string("mailto:") + BuildTexts::MailAddress}),
     [](const ::testing::TestParamInfo<LinkKeyRow>& info) { return std::string(info.param.name); });
 
 TEST_F(AboutFormTest, EscOnALinkStillClosesWithResultOne) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form.URLAddressLabel);
@@ -528,7 +525,7 @@ TEST_F(AboutFormTest, EscOnALinkStillClosesWithResultOne) {
 }
 
 TEST_F(AboutFormTest, ClickingAnythingElseOpensNothing) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     for (QWidget* other : {static_cast<QWidget*>(form.ProgramIcon), static_cast<QWidget*>(form.ProductName),
                            static_cast<QWidget*>(form.Version), static_cast<QWidget*>(form.Copyright),
@@ -543,7 +540,7 @@ TEST_F(AboutFormTest, ClickingAnythingElseOpensNothing) {
 }
 
 TEST_F(AboutFormTest, OtherMouseButtonsOnALinkOpenNothing) {
-    TAboutForm form(services);
+    TAboutForm form(run);
     openAndActivate(form);
     QTest::mouseClick(form.URLAddressLabel, Qt::RightButton);
     QTest::mouseClick(form.MailAddressLabel, Qt::MiddleButton);
@@ -553,8 +550,8 @@ TEST_F(AboutFormTest, OtherMouseButtonsOnALinkOpenNothing) {
 
 TEST_F(AboutFormTest, FailingOpenerShowsNothingAndTheDialogStaysOpen) {
     ThrowingOpener failing;
-    NixerServices failingServices{windows, keys, files, failing, IniPath};
-    TAboutForm form(failingServices);
+    NixerRun failingRun({windows, keys, files, failing, location, folders, notices});
+    TAboutForm form(failingRun);
     openAndActivate(form);
 
     QTest::mouseClick(form.URLAddressLabel, Qt::LeftButton);
@@ -565,11 +562,6 @@ TEST_F(AboutFormTest, FailingOpenerShowsNothingAndTheDialogStaysOpen) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), &form);
     form.close();
-}
-
-TEST_F(AboutFormTest, DestroyingTheDialogClearsTheProgramWideInstance) {
-    { TAboutForm form(services); }
-    EXPECT_EQ(AboutForm, nullptr);
 }
 
 }  // namespace

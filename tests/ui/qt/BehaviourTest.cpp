@@ -18,7 +18,6 @@
 #include "AboutUnit.h"
 #include "BehaviourDriver.h"
 #include "DesignWidgets.h"
-#include "ErrorBox.h"
 #include "FakeServices.h"
 #include "NixerUnit.h"
 #include "SettingUnit.h"
@@ -34,24 +33,24 @@ using Behaviour::Act;
 class QtDriver final : public QObject, public BehaviourDriver {
 public:
     QtDriver() {
-        SetErrorBoxHandler([this](const QString& title, const QString& message) {
-            m_errorBoxes.emplace_back(title.toStdString(), message.toStdString());
-        });
+        m_fakes.notices.onError = [this](const test::RecordingNotices::Error& error) {
+            m_errorBoxes.emplace_back(error.title, error.message);
+        };
     }
     ~QtDriver() override {
         m_setting.reset();
         m_about.reset();
         m_main.reset();
-        SetErrorBoxHandler({});
     }
 
     bool run(const Behaviour::Given& given, std::string_view window, const std::function<void()>& inside,
              const std::function<void()>& after) override {
         m_fakes.files.files[IniPath] = InitialSettings(given);
         m_fakes.keys.shift = !given.countdown;
-        m_main = std::make_unique<TNixerForm>(m_fakes.services);
-        m_about = std::make_unique<TAboutForm>(m_fakes.services, m_main.get());
-        m_setting = std::make_unique<TSettingForm>(m_fakes.services, m_main.get());
+        m_main = std::make_unique<TNixerForm>(m_fakes.run);
+        m_about = std::make_unique<TAboutForm>(m_fakes.run, m_main.get());
+        m_setting = std::make_unique<TSettingForm>(m_fakes.run, m_main.get());
+        m_main->useDialogs(m_setting.get(), m_about.get());
         m_main->show();
         m_main->activateWindow();
         if (!QTest::qWaitForWindowActive(m_main.get())) return false;
@@ -163,7 +162,7 @@ public:
         o.opened = m_fakes.opener.opened;
         o.checked = m_setting->AutoCloseCheckBox->isChecked();
         o.editText = m_setting->AutoCloseTimeEdit->text().toStdString();
-        o.exitTime = ExitTime;
+        o.exitTime = m_fakes.run.exitTime();
         o.settingsFile = m_fakes.files.files[IniPath];
         o.errorBoxes = m_errorBoxes;
         o.countdown = m_main->ExitTimer->isActive();

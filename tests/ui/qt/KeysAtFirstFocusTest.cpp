@@ -44,12 +44,15 @@ std::ostream& operator<<(std::ostream& out, const FirstFocusCase& c) {
 class LateKeysTest : public test::FakeServicesTest {
 protected:
     LateKeyState lateKeys;
-    NixerServices lateServices{windows, lateKeys, files, opener, test::IniPath};
+    // A run whose keys come late; each window of a test has its own, as each program would.
+    std::unique_ptr<NixerRun> lateRun() {
+        return std::make_unique<NixerRun>(
+            RunAdapters{windows, lateKeys, files, opener, location, folders, notices});
+    }
 
     void SetUp() override {
         FakeServicesTest::SetUp();
         files.files[test::IniPath] = "[Setting]\r\nExitTime=7\r\n";
-        ClosedCount = 0;
     }
 };
 
@@ -58,7 +61,8 @@ class KeysAtFirstFocusTest : public LateKeysTest, public ::testing::WithParamInt
 TEST_P(KeysAtFirstFocusTest, ShiftOrCtrlHeldAtTheFirstFocusTurnsTheAutomaticExitOffWhereKeysComeLate) {
     const FirstFocusCase& c = GetParam();
     lateKeys.known = c.knownAtStart;
-    TNixerForm form(lateServices);
+    const std::unique_ptr<NixerRun> run = lateRun();
+    TNixerForm form(*run);
     ASSERT_TRUE(form.ExitTimer->isActive());
 
     // Pressed after the window was created, before it has the focus.
@@ -86,8 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LateKeysTest, OnlyTheFirstFocusCounts) {
     files.files.clear();
-    TNixerForm form(lateServices);
-    TNixerForm other(lateServices);
+    const std::unique_ptr<NixerRun> run = lateRun();
+    const std::unique_ptr<NixerRun> otherRun = lateRun();
+    TNixerForm form(*run);
+    TNixerForm other(*otherRun);
     const int askedAtCreation = lateKeys.asked;
     form.show();
     form.activateWindow();

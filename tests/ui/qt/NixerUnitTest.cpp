@@ -30,13 +30,9 @@ using test::IniPath;
 // One main window over fake outside systems.
 class MainWindowTest : public test::FakeServicesTest {
 protected:
-    void SetUp() override {
-        FakeServicesTest::SetUp();
-        ExitTime = 5;
-        ClosedCount = 0;
-    }
+    void SetUp() override { FakeServicesTest::SetUp(); }
 
-    std::unique_ptr<TNixerForm> create() { return std::make_unique<TNixerForm>(services); }
+    std::unique_ptr<TNixerForm> create() { return std::make_unique<TNixerForm>(run); }
 
     std::unique_ptr<TNixerForm> createAndShow() {
         auto form = create();
@@ -55,7 +51,7 @@ TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
     auto form = create();
 
     EXPECT_EQ(form->windowTitle(), test::MainCaption);
-    EXPECT_EQ(ApplicationTitle(), test::MainCaption);
+    EXPECT_EQ(run.applicationTitle(), ConstDef::MainCaption);
     // Each button as the design table has it; the table itself is pinned by core's tests.
     int buttons = 0;
     for (const Design::Control& c : Design::MainWindow.controls) {
@@ -137,7 +133,7 @@ TEST_F(MainWindowTest, ShowingSweepsOnceAndPutsTheFocusOnExit) {
     EXPECT_EQ(logLines(*form), (QStringList{"\u2068Start - Microsoft Internet Explorer\u2069 : Close.",
                                             "\u2068Microsoft Internet Explorer\u2069 : Close."}));
     EXPECT_EQ(form->statusText(), QStringLiteral("2 Closed."));
-    EXPECT_EQ(ClosedCount, 2);
+    EXPECT_EQ(run.closedCount(), 2);
     EXPECT_EQ(form->focusWidget(), form->ExitButton);
 
     form->hide();
@@ -156,12 +152,12 @@ TEST_F(MainWindowTest, NixerButtonSweepsAgainBelowTheEarlierLines) {
                                             "\u2068B Microsoft Internet Explorer\u2069 : Close.",
                                             "\u2068B Microsoft Internet Explorer\u2069 : Close."}));
     EXPECT_EQ(form->statusText(), QStringLiteral("1 Closed."));
-    EXPECT_EQ(ClosedCount, 1);
+    EXPECT_EQ(run.closedCount(), 1);
 
     windows.windows.clear();
     QTest::mouseClick(form->NixerButton, Qt::LeftButton);
     EXPECT_EQ(form->statusText(), QStringLiteral("Internet Explorer Not Found."));
-    EXPECT_EQ(ClosedCount, 0);
+    EXPECT_EQ(run.closedCount(), 0);
     EXPECT_EQ(logLines(*form).size(), 3);
 }
 
@@ -252,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, AFileWithOnlyTheDelayKeepsTheDesignedBoundsAndGainsTheGeometryBehindIt) {
     files.files[IniPath] = "[Other]\nkey=value\n[Setting]\nExitTime=7\n";
     auto form = createAndShow();
-    EXPECT_EQ(ExitTime, 7);
+    EXPECT_EQ(run.exitTime(), 7);
     EXPECT_EQ(form->frameGeometry(), QRect(214, 171, 359, 188));
     form->close();
     const std::string& text = files.files[IniPath];

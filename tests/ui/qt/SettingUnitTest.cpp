@@ -36,21 +36,19 @@ namespace {
 // Shift is held at creation so the main window's countdown stays off unless a test runs it.
 class SettingFormTest : public test::ErrorBoxTest {
 protected:
-    void SetUp() override {
-        ErrorBoxTest::SetUp();
-        keys.shift = true;
-    }
+    void SetUp() override { keys.shift = true; }
 
     void TearDown() override {
         form.reset();
         mainForm.reset();
-        ErrorBoxTest::TearDown();
     }
 
     void create(FileStore& store) {
-        services = std::make_unique<NixerServices>(NixerServices{windows, keys, store, opener, iniPath});
-        mainForm = std::make_unique<TNixerForm>(*services);
-        form = std::make_unique<TSettingForm>(*services, mainForm.get());
+        run =
+            std::make_unique<NixerRun>(RunAdapters{windows, keys, store, opener, location, folders, notices});
+        mainForm = std::make_unique<TNixerForm>(*run);
+        form = std::make_unique<TSettingForm>(*run, mainForm.get());
+        mainForm->useDialogs(form.get(), nullptr);
     }
     void create() { create(files); }
 
@@ -95,7 +93,9 @@ protected:
     test::RecordingWindowSystem windows;
     test::FixedKeyState keys;
     test::RecordingOpener opener;
-    std::unique_ptr<NixerServices> services;
+    test::FixedLocation location{dir.file("")};
+    test::WritableFolders folders;
+    std::unique_ptr<NixerRun> run;
     std::unique_ptr<TNixerForm> mainForm;
     std::unique_ptr<TSettingForm> form;
 };
@@ -107,7 +107,6 @@ QString NotAnInteger(const QString& text) {
 TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
     create();
 
-    EXPECT_EQ(SettingForm, form.get());
     const Design::Window& design = Design::SettingWindow;
     EXPECT_EQ(form->windowTitle(), DesignText(design.caption));
     EXPECT_EQ(form->size(), DesignRect(design.client).size());
@@ -160,7 +159,7 @@ class SettingFormShowTest : public SettingFormTest, public ::testing::WithParamI
 
 TEST_P(SettingFormShowTest, ShowingPresentsTheStoredDelay) {
     create();
-    ExitTime = GetParam().exitTime;
+    run->exitTime() = GetParam().exitTime;
     show();
 
     EXPECT_EQ(form->AutoCloseCheckBox->isChecked(), GetParam().expectOn);
@@ -210,7 +209,7 @@ class SettingFormTabTest : public SettingFormTest, public ::testing::WithParamIn
 
 TEST_P(SettingFormTabTest, TabCyclesThroughTheControlsSkippingTheArrowsAndADisabledEdit) {
     create();
-    ExitTime = GetParam().exitTime;
+    run->exitTime() = GetParam().exitTime;
     show();
 
     std::vector<QWidget*> cycle = {form->AutoCloseCheckBox};
@@ -232,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(States, SettingFormTabTest, ::testing::Values(TabCase{5
 
 TEST_F(SettingFormTest, TheFocusLeavesADisabledEditForTheCheckBoxAtTheNextShowing) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form->AutoCloseTimeEdit);
@@ -241,7 +240,7 @@ TEST_F(SettingFormTest, TheFocusLeavesADisabledEditForTheCheckBoxAtTheNextShowin
     QApplication::sendEvent(form->windowHandle(), &request);
     ASSERT_TRUE(waitHidden());
 
-    ExitTime = 0;
+    run->exitTime() = 0;
     show();
     EXPECT_FALSE(form->AutoCloseTimeEdit->isEnabled());
     EXPECT_EQ(form->focusWidget(), form->AutoCloseCheckBox);
@@ -261,7 +260,7 @@ class SettingFormArrowTest : public SettingFormTest, public ::testing::WithParam
 
 TEST_P(SettingFormArrowTest, ArrowsStepByOneWithinZeroToSixty) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     typeIntoEdit(GetParam().start);
     ASSERT_EQ(form->AutoCloseTimeEdit->text(), GetParam().start);
@@ -284,7 +283,7 @@ TEST_P(SettingFormArrowTest, ArrowsStepByOneWithinZeroToSixty) {
     EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().expect);
     EXPECT_EQ(form->AutoCloseUpDown->position(), GetParam().expect.toInt());
     EXPECT_EQ(QApplication::focusWidget(), form->AutoCloseTimeEdit) << "the arrows never take the focus";
-    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(run->exitTime(), 5);
     EXPECT_EQ(storedFile(), std::nullopt);
 }
 
@@ -303,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Held down, an arrow repeats its step as the platform's spin controls do, and stops when let go.
 TEST_F(SettingFormTest, AnArrowHeldDownRepeatsUntilLetGo) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     const QRect r = form->AutoCloseUpDown->rect();
     const QPoint upper(r.width() / 2, r.height() / 4);
@@ -325,7 +324,7 @@ TEST_F(SettingFormTest, AnArrowHeldDownRepeatsUntilLetGo) {
 
 TEST_F(SettingFormTest, ArrowsFollowTheEditsEnabledState) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     ASSERT_TRUE(form->AutoCloseUpDown->isEnabled());
     press(Qt::Key_Space);  // clear the box
@@ -348,7 +347,7 @@ class SettingFormCheckTest : public SettingFormTest, public ::testing::WithParam
 
 TEST_P(SettingFormCheckTest, CheckingTheBoxByMouseRefreshesTheEdit) {
     create();
-    ExitTime = 0;
+    run->exitTime() = 0;
     show();
     form->AutoCloseTimeEdit->setText(GetParam().text);  // a disabled edit still takes text from code
 
@@ -366,7 +365,7 @@ TEST_P(SettingFormCheckTest, CheckingTheBoxByMouseRefreshesTheEdit) {
         EXPECT_EQ(errorBoxes[0].message, NotAnInteger(GetParam().text));
     }
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(ExitTime, 0);
+    EXPECT_EQ(run->exitTime(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SettingFormCheckTest,
@@ -378,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingFormCheckTest,
 
 TEST_F(SettingFormTest, SettingTheBoxFromCodeRunsTheRefreshOnlyOnAChange) {
     create();
-    ExitTime = 0;
+    run->exitTime() = 0;
     show();
     form->AutoCloseCheckBox->setChecked(false);  // no change: nothing runs
     EXPECT_FALSE(form->AutoCloseTimeEdit->isEnabled());
@@ -390,7 +389,7 @@ TEST_F(SettingFormTest, SettingTheBoxFromCodeRunsTheRefreshOnlyOnAChange) {
 
 TEST_F(SettingFormTest, SpaceOnTheBoxTogglesItAndLettersLeftBehindAreNotReportedNextTime) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     typeIntoEdit(QStringLiteral("abc"));
     press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -424,7 +423,7 @@ class SettingFormOkTest : public SettingFormTest, public ::testing::WithParamInt
 TEST_P(SettingFormOkTest, OkStoresTheDelayInMemoryAndInNixerIni) {
     const OkCase& c = GetParam();
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     typeIntoEdit(c.typed);
     if (c.clearBox) QTest::mouseClick(form->AutoCloseCheckBox, Qt::LeftButton);
@@ -433,14 +432,14 @@ TEST_P(SettingFormOkTest, OkStoresTheDelayInMemoryAndInNixerIni) {
     if (c.expectStored) {
         EXPECT_TRUE(errorBoxes.empty());
         EXPECT_TRUE(waitHidden());
-        EXPECT_EQ(ExitTime, *c.expectStored);
+        EXPECT_EQ(run->exitTime(), *c.expectStored);
         EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=" + IntToText(*c.expectStored) + "\r\n");
     } else {
         ASSERT_EQ(errorBoxes.size(), 1u);
         EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
         EXPECT_EQ(errorBoxes[0].message, NotAnInteger(c.typed));
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(ExitTime, 5);
+        EXPECT_EQ(run->exitTime(), 5);
         EXPECT_EQ(storedFile(), std::nullopt);
     }
 }
@@ -455,27 +454,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingFormTest, EnterPressesOnlyAFocusedButton) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     typeIntoEdit(QStringLiteral("9"));
     press(Qt::Key_Return);  // in the edit
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     press(Qt::Key_Enter, Qt::KeypadModifier);  // on the check box
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(run->exitTime(), 5);
 
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form->OkButton);
     press(Qt::Key_Return);
     EXPECT_TRUE(waitHidden());
-    EXPECT_EQ(ExitTime, 9);
+    EXPECT_EQ(run->exitTime(), 9);
     EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=9\r\n");
 }
 
 TEST_F(SettingFormTest, EscDoesNothingWhereverTheFocusIs) {
     create();
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     typeIntoEdit(QStringLiteral("9"));
     for (int i = 0; i < 4; ++i) {
@@ -485,7 +484,7 @@ TEST_F(SettingFormTest, EscDoesNothingWhereverTheFocusIs) {
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(form->AutoCloseTimeEdit->text(), QStringLiteral("9"));
-    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(run->exitTime(), 5);
     EXPECT_EQ(storedFile(), std::nullopt);
 }
 
@@ -493,7 +492,7 @@ TEST_F(SettingFormTest, CancelAndTheWindowSystemsCloseLeaveEverythingAsItWas) {
     create();
     for (bool byWindowSystem : {false, true}) {
         SCOPED_TRACE(byWindowSystem ? "window-system close" : "Cancel");
-        ExitTime = 5;
+        run->exitTime() = 5;
         show();
         typeIntoEdit(QStringLiteral("42"));
         if (byWindowSystem) {
@@ -504,7 +503,7 @@ TEST_F(SettingFormTest, CancelAndTheWindowSystemsCloseLeaveEverythingAsItWas) {
             QTest::mouseClick(form->CancelButton, Qt::LeftButton);
         }
         EXPECT_TRUE(waitHidden());
-        EXPECT_EQ(ExitTime, 5);
+        EXPECT_EQ(run->exitTime(), 5);
         EXPECT_EQ(storedFile(), std::nullopt);
         EXPECT_TRUE(errorBoxes.empty());
     }
@@ -514,7 +513,7 @@ TEST_F(SettingFormTest, ARefusedWriteIsReportedWithThePathAndOkAgainRetries) {
     test::FakeFileStore refusing;
     refusing.writesAllowed = 0;
     create(refusing);
-    ExitTime = 5;
+    run->exitTime() = 5;
     show();
     typeIntoEdit(QStringLiteral("9"));
     QTest::mouseClick(form->OkButton, Qt::LeftButton);
@@ -524,7 +523,7 @@ TEST_F(SettingFormTest, ARefusedWriteIsReportedWithThePathAndOkAgainRetries) {
     EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(iniPath)))
         << errorBoxes[0].message.toStdString();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(ExitTime, 9);
+    EXPECT_EQ(run->exitTime(), 9);
     EXPECT_TRUE(refusing.files.empty());
 
     refusing.writesAllowed = -1;
@@ -538,7 +537,7 @@ TEST_F(SettingFormTest, TheMainWindowsSettingButtonShowsTheDialogModallyUntilOk)
     create();
     mainForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
-    ExitTime = 5;
+    run->exitTime() = 5;
     bool sawModal = false;
     QTimer::singleShot(0, form.get(), [&] {
         if (!QTest::qWaitForWindowActive(form.get())) return form->reject();
@@ -557,7 +556,7 @@ TEST_F(SettingFormTest, TheMainWindowsSettingButtonShowsTheDialogModallyUntilOk)
     EXPECT_TRUE(watchdog.isActive()) << "the modal loop had to be ended by the watchdog";
     EXPECT_TRUE(sawModal);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(ExitTime, 17);
+    EXPECT_EQ(run->exitTime(), 17);
     EXPECT_EQ(storedFile(), "[Setting]\r\nExitTime=17\r\n");
 }
 
@@ -565,12 +564,12 @@ TEST_F(SettingFormTest, TheCountdownExpiringWhileTheDialogIsOpenEndsItWithTheEdi
     create();
     mainForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
-    ExitTime = 5;
+    run->exitTime() = 5;
     QTimer::singleShot(0, form.get(), [&] {
         if (!QTest::qWaitForWindowActive(form.get())) return form->reject();
         typeIntoEdit(QStringLiteral("33"));
         // The countdown's tick, delivered inside the dialog's modal loop.
-        QMetaObject::invokeMethod(mainForm.get(), "ExitTimerTimer", Qt::QueuedConnection);
+        mainForm->ExitTimer->start(0);
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -583,7 +582,7 @@ TEST_F(SettingFormTest, TheCountdownExpiringWhileTheDialogIsOpenEndsItWithTheEdi
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(mainForm->isVisible());
-    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(run->exitTime(), 5);
     const std::optional<std::string> stored = storedFile();
     ASSERT_TRUE(stored.has_value()) << "the main window writes its settings when it closes";
     EXPECT_NE(stored->find("ExitTime=5\r\n"), std::string::npos) << *stored;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ConstDef.h"
-#include "ErrorBox.h"
 #include "FakeServices.h"
 
 namespace nixer::test {
@@ -22,21 +21,29 @@ struct ErrorBoxSeen {
     QString message;
 };
 
+// Keeps each error box `notices` shows, as the window's texts.
+inline void KeepErrorBoxes(RecordingNotices& notices, std::vector<ErrorBoxSeen>& kept) {
+    notices.onError = [&kept](const RecordingNotices::Error& error) {
+        kept.push_back({QString::fromStdString(error.title), QString::fromStdString(error.message)});
+    };
+}
+
 // Answers every error box instead of the user, keeping its title and message, so no test hangs
 // on a box nobody closes.
 class ErrorBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetErrorBoxHandler([this](const QString& title, const QString& message) {
-            errorBoxes.push_back({title, message});
-        });
-    }
-    void TearDown() override { SetErrorBoxHandler({}); }
+    ErrorBoxTest() { KeepErrorBoxes(notices, errorBoxes); }
 
+    RecordingNotices notices;
     std::vector<ErrorBoxSeen> errorBoxes;
 };
 
-// The windows over fake outside systems.
-class FakeServicesTest : public ErrorBoxTest, protected FakeServices {};
+// The windows over a run of fake outside systems, their error boxes answered and kept.
+class FakeServicesTest : public ::testing::Test, protected FakeServices {
+protected:
+    FakeServicesTest() { KeepErrorBoxes(notices, errorBoxes); }
+
+    std::vector<ErrorBoxSeen> errorBoxes;
+};
 
 }  // namespace nixer::test

@@ -144,7 +144,7 @@ public:
         o.opened = m_forms.opener.opened;
         o.checked = SendMessageW(m_forms.setting().AutoCloseCheckBox(), BM_GETCHECK, 0, 0) == BST_CHECKED;
         o.editText = TextOf(m_forms.setting().AutoCloseTimeEdit());
-        o.exitTime = ExitTime;
+        o.exitTime = m_forms.run.exitTime();
         o.settingsFile = m_forms.settings();
         o.errorBoxes = m_forms.errors;
         o.countdown = m_forms.main().exitTimerEnabled();

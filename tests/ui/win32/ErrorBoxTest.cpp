@@ -14,7 +14,6 @@ namespace {
 
 // The real message box, answered by a second thread as a user would.
 TEST(Win32ErrorBox, IsAStopBoxTitledWithTheApplicationTitle) {
-    SetApplicationTitle("Nixer Version 1.20");
     std::atomic<bool> answered{false};
     std::wstring shownText;
     bool stopIcon = false;
@@ -37,7 +36,7 @@ TEST(Win32ErrorBox, IsAStopBoxTitledWithTheApplicationTitle) {
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         answered = true;
     });
-    RunHandler([] { throw std::runtime_error("C:\\nixer\\Nixer.ini を書き込めません"); });
+    ErrorBoxNotices().showError("Nixer Version 1.20", "C:\\nixer\\Nixer.ini を書き込めません");
     user.join();
     ASSERT_TRUE(answered);
     EXPECT_EQ(WideToUtf8(shownText), "C:\\nixer\\Nixer.ini を書き込めません");

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(Win32SettingDialog, OkStoresTheDelayInMemoryAndInTheFile) {
-    ExitTime = 5;
+    forms.run.exitTime() = 5;
     openSettings([](TSettingForm& dialog) {
         EXPECT_TRUE(Checked(dialog.AutoCloseCheckBox()));
         EXPECT_EQ(TextOf(dialog.AutoCloseTimeEdit()), "5");
@@ -58,19 +58,19 @@ TEST_F(Win32SettingDialog, OkStoresTheDelayInMemoryAndInTheFile) {
         SetWindowTextUtf8(dialog.AutoCloseTimeEdit(), "120");
         Click(dialog.OkButton());
     });
-    EXPECT_EQ(ExitTime, 120);
+    EXPECT_EQ(forms.run.exitTime(), 120);
     EXPECT_EQ(forms.settings(), "[Setting]\r\nExitTime=120\r\n");
 }
 
 TEST_F(Win32SettingDialog, CancelLeavesEverythingAsItWas) {
-    ExitTime = 7;
+    forms.run.exitTime() = 7;
     openSettings([](TSettingForm& dialog) {
         SetWindowTextUtf8(dialog.AutoCloseTimeEdit(), "30");
         Click(dialog.AutoCloseCheckBox());
         EXPECT_FALSE(IsWindowEnabled(dialog.AutoCloseTimeEdit()));
         Click(dialog.CancelButton());
     });
-    EXPECT_EQ(ExitTime, 7);
+    EXPECT_EQ(forms.run.exitTime(), 7);
     EXPECT_EQ(forms.settings(), "[Setting]\r\nExitTime=0\r\n");
     openSettings([](TSettingForm& dialog) {
         EXPECT_TRUE(Checked(dialog.AutoCloseCheckBox())) << "the next showing shows the stored value again";
@@ -80,7 +80,7 @@ TEST_F(Win32SettingDialog, CancelLeavesEverythingAsItWas) {
 }
 
 TEST_F(Win32SettingDialog, AConversionErrorIsReportedAndTheDialogStaysOpen) {
-    ExitTime = 5;
+    forms.run.exitTime() = 5;
     openSettings([this](TSettingForm& dialog) {
         SetWindowTextUtf8(dialog.AutoCloseTimeEdit(), "abc");
         Click(dialog.OkButton());
@@ -90,12 +90,12 @@ TEST_F(Win32SettingDialog, AConversionErrorIsReportedAndTheDialogStaysOpen) {
         EXPECT_EQ(forms.errors[0].second, "'abc' is not a valid integer value");
         Click(dialog.CancelButton());
     });
-    EXPECT_EQ(ExitTime, 5);
+    EXPECT_EQ(forms.run.exitTime(), 5);
     EXPECT_EQ(forms.files.attempts, 0);
 }
 
 TEST_F(Win32SettingDialog, CheckingTheBoxAtZeroOffersOneSecond) {
-    ExitTime = 0;
+    forms.run.exitTime() = 0;
     openSettings([](TSettingForm& dialog) {
         EXPECT_FALSE(Checked(dialog.AutoCloseCheckBox()));
         EXPECT_FALSE(IsWindowEnabled(dialog.AutoCloseTimeEdit()));
@@ -105,11 +105,11 @@ TEST_F(Win32SettingDialog, CheckingTheBoxAtZeroOffersOneSecond) {
         EXPECT_EQ(TextOf(dialog.AutoCloseTimeEdit()), "1");
         Click(dialog.OkButton());
     });
-    EXPECT_EQ(ExitTime, 1);
+    EXPECT_EQ(forms.run.exitTime(), 1);
 }
 
 TEST_F(Win32SettingDialog, EscDoesNothingAndEnterPressesOnlyAFocusedButton) {
-    ExitTime = 5;
+    forms.run.exitTime() = 5;
     openSettings([](TSettingForm& dialog) {
         HWND window = dialog.handle();
         PressKey(window, dialog.AutoCloseCheckBox(), VK_ESCAPE);
@@ -120,11 +120,11 @@ TEST_F(Win32SettingDialog, EscDoesNothingAndEnterPressesOnlyAFocusedButton) {
         SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.OkButton()), TRUE);
         PressKey(window, dialog.OkButton(), VK_RETURN);
     });
-    EXPECT_EQ(ExitTime, 9);
+    EXPECT_EQ(forms.run.exitTime(), 9);
 }
 
 TEST_F(Win32SettingDialog, TabCyclesThroughTheControlsSkippingTheArrowsAndADisabledEdit) {
-    ExitTime = 5;
+    forms.run.exitTime() = 5;
     openSettings([](TSettingForm& dialog) {
         HWND window = dialog.handle();
         const std::vector<HWND> enabled{dialog.AutoCloseCheckBox(), dialog.AutoCloseTimeEdit(),
@@ -151,7 +151,7 @@ struct ArrowCase {
 class Win32SettingArrows : public Win32SettingDialog, public testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(Win32SettingArrows, StepByOneWithinZeroToSixty) {
-    ExitTime = 5;
+    forms.run.exitTime() = 5;
     openSettings([](TSettingForm& dialog) {
         SetWindowTextUtf8(dialog.AutoCloseTimeEdit(), GetParam().before);
         PressKey(dialog.handle(), dialog.AutoCloseTimeEdit(), GetParam().key);
@@ -208,14 +208,14 @@ TEST(Win32SettingCountdown, ExpiringWhileOpenEndsTheProgramAndDropsTheEdits) {
     forms.setSettings("[Setting]\r\nExitTime=1\r\n");
     forms.create();
     forms.show();
-    forms.onDialogShown([](HWND) {
-        SetWindowTextUtf8(SettingForm->AutoCloseTimeEdit(), "40");
+    forms.onDialogShown([&forms](HWND) {
+        SetWindowTextUtf8(forms.setting().AutoCloseTimeEdit(), "40");
         // Left open: the countdown, still running, ends the showing.
     });
     Click(forms.main().SettingButton());
     EXPECT_FALSE(IsWindowVisible(forms.setting().handle()));
     EXPECT_FALSE(forms.pump()) << "the program is told to end";
-    EXPECT_EQ(ExitTime, 1);
+    EXPECT_EQ(forms.run.exitTime(), 1);
     EXPECT_EQ(forms.settings(),
               "[Setting]\r\nExitTime=1\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
 }

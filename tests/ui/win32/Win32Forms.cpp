@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "CommonControls.h"
-#include "ErrorBox.h"
 #include "MessageLoop.h"
 #include "WideConversion.h"
 #include "WindowText.h"
@@ -11,9 +10,9 @@
 namespace nixer::test {
 
 Win32Forms::Win32Forms() {
-    SetErrorBoxHandler([this](const std::string& title, const std::string& message) {
-        errors.emplace_back(title, message);
-    });
+    notices.onError = [this](const RecordingNotices::Error& error) {
+        errors.emplace_back(error.title, error.message);
+    };
 }
 
 Win32Forms::~Win32Forms() {
@@ -21,7 +20,6 @@ Win32Forms::~Win32Forms() {
     m_setting.reset();
     m_about.reset();
     m_main.reset();
-    SetErrorBoxHandler({});
     // A quit request left behind by a closed main window must not end the next test's loop.
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -29,9 +27,10 @@ Win32Forms::~Win32Forms() {
 }
 
 void Win32Forms::create() {
-    m_main = std::make_unique<TNixerForm>(services);
-    m_about = std::make_unique<TAboutForm>(services, m_main->handle());
-    m_setting = std::make_unique<TSettingForm>(services, m_main->handle());
+    m_main = std::make_unique<TNixerForm>(run);
+    m_about = std::make_unique<TAboutForm>(run, m_main->handle());
+    m_setting = std::make_unique<TSettingForm>(run, m_main->handle());
+    m_main->useDialogs(m_setting.get(), m_about.get());
 }
 
 void Win32Forms::show(int showCommand) {

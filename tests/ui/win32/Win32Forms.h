@@ -11,7 +11,7 @@
 #include "AboutUnit.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
-#include "NixerServices.h"
+#include "NixerRun.h"
 #include "NixerUnit.h"
 #include "SettingUnit.h"
 
@@ -27,7 +27,10 @@ public:
     FixedKeyState keys;
     FakeFileStore files;
     RecordingOpener opener;
-    NixerServices services{windows, keys, files, opener, SettingsPath};
+    FixedLocation location{"C:\\nixer\\"};
+    WritableFolders folders;
+    RecordingNotices notices;
+    NixerRun run{{windows, keys, files, opener, location, folders, notices}};
     std::vector<std::pair<std::string, std::string>> errors;  // title, message
 
     Win32Forms();
