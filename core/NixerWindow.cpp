@@ -40,13 +40,15 @@ void NixerWindow::FormClose() {
     m_run.setWhyNotSaved({});
     try {
         SettingsFile ini(m_run.settings(), m_run.settingsPath());
-        const std::string_view section = ConstDef::SettingSection;
         const WindowBounds bounds = m_view.outerBounds();
-        ini.WriteInteger(section, ConstDef::ExitTimeKey, m_run.exitTime());
-        ini.WriteInteger(section, ConstDef::TopKey, bounds.top);
-        ini.WriteInteger(section, ConstDef::LeftKey, bounds.left);
-        ini.WriteInteger(section, ConstDef::WidthKey, bounds.width);
-        ini.WriteInteger(section, ConstDef::HeightKey, bounds.height);
+        // One replacement for the five, so that no end of the program leaves some keys new and
+        // some old.
+        const SettingsFile::KeyValue values[] = {{ConstDef::ExitTimeKey, m_run.exitTime()},
+                                                 {ConstDef::TopKey, bounds.top},
+                                                 {ConstDef::LeftKey, bounds.left},
+                                                 {ConstDef::WidthKey, bounds.width},
+                                                 {ConstDef::HeightKey, bounds.height}};
+        ini.WriteIntegers(ConstDef::SettingSection, values);
     } catch (const std::exception& error) {
         // Kept for the program's end, which must not look like a run whose settings were saved.
         m_run.setWhyNotSaved(error.what());

@@ -16,7 +16,7 @@ public:
     void FormCreate();
     // The first showing: the sweep, then the focus to Exit.
     void FormShow();
-    // The five keys written; the first refused write ends it, and the run keeps why.
+    // The five keys written at once, or none; the run keeps why they were not.
     void FormClose();
     // A sweep of the desktop, shown in the log and the status bar.
     void NixerButtonClick();

@@ -46,12 +46,19 @@ std::int32_t SettingsFile::ReadInteger(std::string_view section, std::string_vie
 }
 
 void SettingsFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    const KeyValue one{key, value};
+    WriteIntegers(section, {&one, 1});
+}
+
+void SettingsFile::WriteIntegers(std::string_view section, std::span<const KeyValue> values) {
     if (m_path.empty()) throw SettingsWriteError(m_path);
     // Writing over a file that could not be read would lose everything else in it.
     if (const std::string why = whyUnreadable(); !why.empty()) throw SettingsWriteError(m_path, why);
-    std::string updated;
+    std::string updated = text();
     try {
-        updated = IniWriteValue(text(), section, key, IntToText(value));
+        for (const KeyValue& value : values) {
+            updated = IniWriteValue(updated, section, value.key, IntToText(value.value));
+        }
     } catch (const IniTextError& error) {
         throw SettingsWriteError(m_path, error.what());
     }

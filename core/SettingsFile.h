@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,14 @@ public:
     // Stores the value as decimal text, creating file, section and key as needed, keeping all
     // other content. Throws SettingsWriteError when refused.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    struct KeyValue {
+        std::string_view key;
+        std::int32_t value;
+    };
+    // Stores each value as WriteInteger does, in order, with one replacement of the whole file:
+    // all of them are saved, or none is. Throws SettingsWriteError when refused.
+    void WriteIntegers(std::string_view section, std::span<const KeyValue> values);
 
     // Why the file standing at the path could not be read, so that every setting takes its
     // default and no write goes over it; empty when it was read or is missing.

@@ -173,23 +173,27 @@ TEST_F(NixerWindowTest, EachSweepReportsAFailedListingAndTheNextListsAgain) {
     EXPECT_EQ(windows.closed, (std::vector<WindowId>{1}));
 }
 
-TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysAndTheFirstRefusalEndsIt) {
+// A program ended at any moment leaves the old five keys or the new five, never a mix.
+TEST_F(NixerWindowTest, ClosingWritesTheFiveKeysInOneReplacementOrNone) {
+    const std::string old = "[Setting]\r\nExitTime=5\r\nTop=9\r\nLeft=9\r\nWidth=9\r\nHeight=9\r\n";
+    files.files[IniPath] = old;
     run.exitTime() = -7;
     view.bounds = {1, 2, 3, 4};
     ASSERT_TRUE(window.closing());
     window.FormClose();
     EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=-7\r\nTop=2\r\nLeft=1\r\nWidth=3\r\nHeight=4\r\n");
+    EXPECT_EQ(files.attempts, 1);
 
-    files.files.clear();
-    files.writesAllowed = 1;
+    files.files[IniPath] = old;
+    files.writesAllowed = 0;
     EXPECT_THROW(window.FormClose(), SettingsWriteError);
-    EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=-7\r\n");
+    EXPECT_EQ(files.files[IniPath], old);
 }
 
 // The program's end tells a failed save from a saved one, by the last close's own refusal.
 TEST_F(NixerWindowTest, ClosingKeepsWhyTheSettingsWereNotSavedUntilAClosesSaves) {
     EXPECT_EQ(run.whyNotSaved(), "");
-    files.writesAllowed = 2;
+    files.writesAllowed = 0;
     EXPECT_THROW(window.FormClose(), SettingsWriteError);
     EXPECT_EQ(run.whyNotSaved(), "Unable to write to " + IniPath);
     files.writesAllowed = -1;

@@ -314,7 +314,8 @@ TEST_F(MainWindowTest, TheCountdownClosesTheWindowAndSavesTheSettings) {
 }
 
 TEST_F(MainWindowTest, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
-    files.writesAllowed = 2;  // ExitTime and Top go through, Left is refused
+    files.files[IniPath] = "[Setting]\r\nExitTime=5\r\n";
+    files.writesAllowed = 0;
     auto form = createAndShow();
 
     form->close();
@@ -324,7 +325,7 @@ TEST_F(MainWindowTest, ARefusedWriteAtCloseIsReportedAndTheProgramStillEnds) {
     EXPECT_TRUE(errorBoxes[0].message.contains(QString::fromStdString(IniPath)))
         << errorBoxes[0].message.toStdString();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=5\r\nTop=171\r\n");
+    EXPECT_EQ(files.files[IniPath], "[Setting]\r\nExitTime=5\r\n");
 }
 
 TEST_F(MainWindowTest, EnterClosesFromTheFocusedExitButtonButNotFromTheLog) {
