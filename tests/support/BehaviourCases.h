@@ -223,6 +223,8 @@ inline constexpr Case OwnCases[] = {
     // Spaces before the number, and its sign, are read as part of it.
     {&Setting, "AutoCloseTimeEdit", Act::UpClick, 0, {.editText = " 7"}},
     {&Setting, "AutoCloseTimeEdit", Act::DownKey, 0, {.editText = "+7"}},
+    // A delay beyond the arrows' range, as the dialog shows it, is no number they start from.
+    {&Setting, "AutoCloseTimeEdit", Act::UpKey, 0, {.exitTime = 90}},
     // The About dialog.
     {&About, "OKButton", Act::Alt, 'x'},
     {&About, "OKButton", Act::Alt, 'n'},
