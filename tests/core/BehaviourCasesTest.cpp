@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -8,49 +10,52 @@
 namespace nixer::Behaviour {
 namespace {
 
-const Design::Window* const Windows[] = {&Design::MainWindow, &Design::SettingWindow, &Design::AboutWindow};
-
-bool HasCase(const Design::Window& window, std::string_view control, Act act, char letter = 0) {
+bool HasCase(const Design::Window& window, std::string_view control, Act act) {
     for (const Case& c : Cases) {
-        if (c.window == &window && (control.empty() || c.control == control) && c.act == act &&
-            c.letter == letter)
+        if (c.window == &window && (control.empty() || c.control == control) && c.act == act) return true;
+    }
+    return false;
+}
+
+// Whether the table steps `edit` by `act` from a number its arrows start from.
+bool StepsFromANumber(const Design::Window& window, std::string_view edit, Act act) {
+    const Design::Range range = ArrowsOf(window, edit)->range;
+    for (const Case& c : Cases) {
+        if (c.window == &window && c.control == edit && c.act == act && c.given.editText &&
+            NumberIn(*c.given.editText, range))
             return true;
     }
     return false;
 }
 
-// The table keeps up with the design: a control or letter added there without its cases fails here.
-TEST(BehaviourCases, CoverEveryKeyOfEveryControlOfEveryWindow) {
+// What the design cannot call for by itself keeps up with it: a window or an up-down added
+// there without its cases fails here.
+TEST(BehaviourCases, CoverWhatNoKeyRuleGives) {
     for (const Design::Window* window : Windows) {
         SCOPED_TRACE(std::string(window->name));
-        for (const Design::Control& c : window->controls) {
-            if (c.tabOrder < 0) continue;
-            SCOPED_TRACE(std::string(c.name));
-            EXPECT_TRUE(HasCase(*window, c.name, Act::Escape));
-            EXPECT_TRUE(HasCase(*window, c.name, Act::Tab));
-            EXPECT_TRUE(HasCase(*window, c.name, Act::BackTab));
-            if (c.keys.enter == Design::Key::Press) {
-                EXPECT_TRUE(HasCase(*window, c.name, Act::Enter));
-            }
-            if (c.keys.space != Design::Key::Own) {
-                EXPECT_TRUE(HasCase(*window, c.name, Act::Space));
-            }
-            if (c.link) {
-                EXPECT_TRUE(HasCase(*window, c.name, Act::EnterHeld));
-                EXPECT_TRUE(HasCase(*window, c.name, Act::SpaceHeld));
-            }
-            if (const std::optional<char> letter = Design::AltLetter(c.caption)) {
-                EXPECT_TRUE(HasCase(*window, {}, Act::Alt, *letter)) << *letter;
-            }
-        }
         for (const Design::Control& c : window->controls) {
             if (c.kind != Design::Kind::UpDown) continue;
             for (Act act :
                  {Act::UpKey, Act::DownKey, Act::UpClick, Act::DownClick, Act::UpHeld, Act::DownHeld})
-                EXPECT_TRUE(HasCase(*window, c.buddy, act)) << static_cast<int>(act);
+                EXPECT_TRUE(StepsFromANumber(*window, c.buddy, act)) << static_cast<int>(act);
         }
         EXPECT_TRUE(HasCase(*window, {}, Act::CloseRequest));
         EXPECT_TRUE(HasCase(*window, {}, Act::Countdown));
+    }
+}
+
+// A case of the table's own that the design already gives runs twice for nothing, and one
+// whose outcome differs from it contradicts it.
+TEST(BehaviourCases, NoCaseStartsTwiceTheSame) {
+    const auto same = [](const Case& a, const Case& b) {
+        return a.window == b.window && a.control == b.control && a.act == b.act && a.letter == b.letter &&
+               a.given.exitTime == b.given.exitTime && a.given.countdown == b.given.countdown &&
+               a.given.editText == b.given.editText;
+    };
+    for (std::size_t i = 0; i < std::size(Cases); ++i) {
+        for (std::size_t j = i + 1; j < std::size(Cases); ++j) {
+            EXPECT_FALSE(same(Cases[i], Cases[j])) << i << " and " << j;
+        }
     }
 }
 
@@ -140,6 +145,19 @@ TEST(BehaviourCases, ExpectationsFollowTheDesignsRules) {
         Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownHeld, {.editText = "3"})).editValue,
         0);
     EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseCheckBox", Act::UpKey)).editValue, std::nullopt);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownKey, {.editText = " +7"})).editValue,
+        6);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey, {.exitTime = 90})).editValue, 1)
+        << "a delay beyond the arrows' range";
+    // A text the arrows read no number in their range from: the step starts where they began.
+    for (std::string_view text : {"abc", "", "-5", "61", "7 ", "5x"}) {
+        EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpClick, {.editText = text}))
+                      .editValue,
+                  1)
+            << text;
+    }
     EXPECT_EQ(Expected(At(Design::SettingWindow, "CancelButton", Act::Tab)).focus, "AutoCloseCheckBox");
     EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::CloseRequest)).end, End::Closed);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -36,9 +38,9 @@ enum class Act {
 
 // The state a case starts from.
 struct Given {
-    std::int32_t exitTime = 5;    // the delay Nixer.ini holds at start
-    bool countdown = false;       // armed at start; otherwise Shift is held at start, so it never runs
-    std::string_view editText{};  // put into the settings dialog's edit first; empty: as shown
+    std::int32_t exitTime = 5;  // the delay Nixer.ini holds at start
+    bool countdown = false;     // armed at start; otherwise Shift is held at start, so it never runs
+    std::optional<std::string_view> editText{};  // put into the settings dialog's edit first; none: as shown
 };
 
 enum class End {
@@ -104,38 +106,64 @@ inline constexpr auto& Main = Design::MainWindow;
 inline constexpr auto& Setting = Design::SettingWindow;
 inline constexpr auto& About = Design::AboutWindow;
 
-inline constexpr Case Cases[] = {
-    // The main window: Esc does nothing, Enter presses a focused button and Exit from the log's
-    // neighbours, Space presses a focused button; the log keeps its keys.
-    {&Main, "IEMemo", Act::Escape},
-    {&Main, "IEMemo", Act::Enter},
-    {&Main, "IEMemo", Act::Space},
-    {&Main, "IEMemo", Act::Tab},
-    {&Main, "IEMemo", Act::BackTab},
-    {&Main, "NixerButton", Act::Escape},
-    {&Main, "NixerButton", Act::Enter},
-    {&Main, "NixerButton", Act::Space},
-    {&Main, "NixerButton", Act::Tab},
-    {&Main, "NixerButton", Act::BackTab},
-    {&Main, "SettingButton", Act::Escape},
-    {&Main, "SettingButton", Act::Enter},
-    {&Main, "SettingButton", Act::Space},
-    {&Main, "SettingButton", Act::Tab},
-    {&Main, "SettingButton", Act::BackTab},
-    {&Main, "AboutButton", Act::Escape},
-    {&Main, "AboutButton", Act::Enter},
-    {&Main, "AboutButton", Act::Space},
-    {&Main, "AboutButton", Act::Tab},
-    {&Main, "AboutButton", Act::BackTab},
-    {&Main, "ExitButton", Act::Escape},
-    {&Main, "ExitButton", Act::Enter},
-    {&Main, "ExitButton", Act::Space},
-    {&Main, "ExitButton", Act::Tab},
-    {&Main, "ExitButton", Act::BackTab},
-    {&Main, "IEMemo", Act::Alt, 'n'},
-    {&Main, "IEMemo", Act::Alt, 's'},
-    {&Main, "IEMemo", Act::Alt, 'a'},
-    {&Main, "IEMemo", Act::Alt, 'x'},
+inline constexpr const Design::Window* Windows[] = {&Main, &Setting, &About};
+
+// The keys every control the focus can reach is tried with.
+inline constexpr Act KeysTried[] = {Act::Escape, Act::Enter, Act::Space, Act::Tab, Act::BackTab};
+
+// Texts the arrows cannot start a step from: no number, none at all, or one outside their range.
+inline constexpr std::string_view NoStartingNumber[] = {"abc", "", "-5", "120"};
+// Only upward from such a text: a step down from the bottom of the range moves nothing, and
+// whether the edit is then rewritten with the arrows' position differs between the front ends.
+inline constexpr Act StepsFromNoNumber[] = {Act::UpKey, Act::UpClick};
+
+// A key of `KeysTried` is left out where the design gives it to an edit as its own: it types into
+// the edit, which no outcome here follows.
+constexpr bool TypesInto(const Design::Control& control, Act act) {
+    if (control.kind != Design::Kind::Edit) return false;
+    const Design::Key key = act == Act::Escape  ? control.keys.escape
+                            : act == Act::Enter ? control.keys.enter
+                            : act == Act::Space ? control.keys.space
+                                                : Design::Key::Nothing;
+    return key == Design::Key::Own;
+}
+
+// The cases the design itself calls for, handed one by one to `take`: every key tried on every
+// control the focus can reach, each Alt letter from where the focus starts, a link's keys held
+// down, and an up-down's single steps from texts it cannot start from.
+template <class Take>
+constexpr void ForEachDesignCase(Take take) {
+    for (const Design::Window* window : Windows) {
+        std::string_view first{};
+        for (const Design::Control& c : window->controls) {
+            if (c.tabOrder == 0) first = c.name;
+        }
+        for (const Design::Control& c : window->controls) {
+            if (c.tabOrder < 0) continue;
+            for (Act act : KeysTried) {
+                if (!TypesInto(c, act)) take(Case{window, c.name, act});
+            }
+            if (c.link) {
+                take(Case{window, c.name, Act::EnterHeld});
+                take(Case{window, c.name, Act::SpaceHeld});
+            }
+        }
+        for (const Design::Control& c : window->controls) {
+            if (const std::optional<char> letter = Design::AltLetter(c.caption))
+                take(Case{window, first, Act::Alt, *letter});
+        }
+        for (const Design::Control& c : window->controls) {
+            if (c.kind != Design::Kind::UpDown) continue;
+            for (std::string_view text : NoStartingNumber) {
+                for (Act act : StepsFromNoNumber) take(Case{window, c.buddy, act, 0, {.editText = text}});
+            }
+        }
+    }
+}
+
+// The cases no rule of the design calls for: other starting states, the arrows within their
+// range, closing, the clock, and outcomes of their own.
+inline constexpr Case OwnCases[] = {
     {&Main, "NixerButton", Act::Alt, 'x'},
     {&Main, "IEMemo", Act::Alt, 'q'},  // no control's letter
     {&Main, "IEMemo", Act::CloseRequest},
@@ -146,27 +174,14 @@ inline constexpr Case Cases[] = {
      {.exitTime = 1, .countdown = true},
      Outcome{.end = End::ProgramEnds}},
 
-    // The settings dialog: neither default nor cancel button, so Esc does nothing anywhere and
-    // Enter presses only a focused button.
-    {&Setting, "AutoCloseCheckBox", Act::Escape},
-    {&Setting, "AutoCloseCheckBox", Act::Enter},
-    {&Setting, "AutoCloseCheckBox", Act::Space},
-    {&Setting, "AutoCloseCheckBox", Act::Tab},
-    {&Setting, "AutoCloseCheckBox", Act::BackTab},
+    // The settings dialog: from a number other than the delay, so that whether a key stores the
+    // edit shows.
     {&Setting, "AutoCloseTimeEdit", Act::Escape, 0, {.editText = "9"}},
     {&Setting, "AutoCloseTimeEdit", Act::Enter, 0, {.editText = "9"}},
-    {&Setting, "AutoCloseTimeEdit", Act::Tab},
-    {&Setting, "AutoCloseTimeEdit", Act::BackTab},
-    {&Setting, "OkButton", Act::Escape},
     {&Setting, "OkButton", Act::Enter, 0, {.editText = "9"}},
     {&Setting, "OkButton", Act::Space, 0, {.editText = "12"}},
-    {&Setting, "OkButton", Act::Tab},
-    {&Setting, "OkButton", Act::BackTab},
-    {&Setting, "CancelButton", Act::Escape},
     {&Setting, "CancelButton", Act::Enter, 0, {.editText = "9"}},
     {&Setting, "CancelButton", Act::Space, 0, {.editText = "9"}},
-    {&Setting, "CancelButton", Act::Tab},
-    {&Setting, "CancelButton", Act::BackTab},
     // With the delay off the edit is disabled, and Tab passes it by.
     {&Setting, "AutoCloseCheckBox", Act::Tab, 0, {.exitTime = 0}, Outcome{.focus = "OkButton"}},
     {&Setting, "OkButton", Act::BackTab, 0, {.exitTime = 0}, Outcome{.focus = "AutoCloseCheckBox"}},
@@ -205,27 +220,12 @@ inline constexpr Case Cases[] = {
      {.exitTime = 0, .editText = "abc"},
      Outcome{.toggles = true, .errorBox = "'abc' is not a valid integer value"}},
 
-    // The About dialog: OK is its default and cancel button; the links open by Enter and Space.
-    {&About, "OKButton", Act::Escape},
-    {&About, "OKButton", Act::Enter},
-    {&About, "OKButton", Act::Space},
-    {&About, "OKButton", Act::Tab},
-    {&About, "OKButton", Act::BackTab},
-    {&About, "URLAddressLabel", Act::Escape},
-    {&About, "URLAddressLabel", Act::Enter},
-    {&About, "URLAddressLabel", Act::Space},
-    {&About, "URLAddressLabel", Act::Tab},
-    {&About, "URLAddressLabel", Act::BackTab},
-    {&About, "MailAddressLabel", Act::Escape},
-    {&About, "MailAddressLabel", Act::Enter},
-    {&About, "MailAddressLabel", Act::Space},
-    {&About, "MailAddressLabel", Act::Tab},
-    {&About, "MailAddressLabel", Act::BackTab},
-    // A key held down is one press: the link opens once, however often the keyboard repeats it.
-    {&About, "URLAddressLabel", Act::EnterHeld},
-    {&About, "URLAddressLabel", Act::SpaceHeld},
-    {&About, "MailAddressLabel", Act::EnterHeld},
-    {&About, "MailAddressLabel", Act::SpaceHeld},
+    // Spaces before the number, and its sign, are read as part of it.
+    {&Setting, "AutoCloseTimeEdit", Act::UpClick, 0, {.editText = " 7"}},
+    {&Setting, "AutoCloseTimeEdit", Act::DownKey, 0, {.editText = "+7"}},
+    // A delay beyond the arrows' range, as the dialog shows it, is no number they start from.
+    {&Setting, "AutoCloseTimeEdit", Act::UpKey, 0, {.exitTime = 90}},
+    // The About dialog.
     {&About, "OKButton", Act::Alt, 'x'},
     {&About, "OKButton", Act::Alt, 'n'},
     {&About, "OKButton", Act::CloseRequest},
@@ -238,6 +238,21 @@ inline constexpr Case Cases[] = {
      Outcome{.countdownOff = true}},
 };
 
+constexpr std::size_t DesignCaseCount() {
+    std::size_t count = 0;
+    ForEachDesignCase([&count](const Case&) { ++count; });
+    return count;
+}
+
+// Every case a front end runs: the design's, then the table's own.
+inline constexpr auto Cases = [] {
+    std::array<Case, DesignCaseCount() + std::size(OwnCases)> cases{};
+    std::size_t next = 0;
+    ForEachDesignCase([&](const Case& c) { cases[next++] = c; });
+    for (const Case& c : OwnCases) cases[next++] = c;
+    return cases;
+}();
+
 // What pressing `control` of `window` does; nullptr where the table has no such press.
 constexpr const Outcome* PressOutcome(const Design::Window& window, std::string_view control) {
     for (const Press& press : Presses) {
@@ -246,14 +261,22 @@ constexpr const Outcome* PressOutcome(const Design::Window& window, std::string_
     return nullptr;
 }
 
-// The number a decimal text within `range` stands for; none for any other text.
+// The number a decimal text within `range` stands for, as the arrows read it: spaces before it
+// and a sign allowed; none for any other text.
 constexpr std::optional<std::int32_t> NumberIn(std::string_view text, const Design::Range& range) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
     if (text.empty() || text.size() > 9) return std::nullopt;
     std::int32_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
+    if (negative) value = -value;
     if (value < range.minimum || value > range.maximum) return std::nullopt;
     return value;
 }
@@ -267,17 +290,19 @@ constexpr const Design::Control* ArrowsOf(const Design::Window& window, std::str
 }
 
 // The edit's number after its arrows step once (by `step`) or are held (to the end of their
-// range), starting from the case's text or, without one, the delay the dialog shows.
+// range). A step starts from the number the edit shows (the case's text or, without one, the
+// delay) when the arrows read one within their range, otherwise from their own position: where
+// they last stood, which before a case's one act is where they began, the bottom of the range.
 constexpr Outcome Stepped(const Case& c, int step, bool held) {
     const Design::Control* arrows = ArrowsOf(*c.window, c.control);
     if (!arrows) return {};
     const Design::Range range = arrows->range;
     if (held) return {.editValue = step > 0 ? range.maximum : range.minimum};
-    const std::optional<std::int32_t> start = c.given.editText.empty()
-                                                  ? std::optional<std::int32_t>(c.given.exitTime)
-                                                  : NumberIn(c.given.editText, range);
-    if (!start) return {};
-    std::int32_t value = *start + step;
+    const bool delayInRange = c.given.exitTime >= range.minimum && c.given.exitTime <= range.maximum;
+    const std::optional<std::int32_t> shown = c.given.editText ? NumberIn(*c.given.editText, range)
+                                              : delayInRange   ? std::optional<std::int32_t>(c.given.exitTime)
+                                                               : std::nullopt;
+    std::int32_t value = shown.value_or(range.minimum) + step;
     value = value < range.minimum ? range.minimum : value > range.maximum ? range.maximum : value;
     return {.editValue = value};
 }

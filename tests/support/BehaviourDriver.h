@@ -99,7 +99,7 @@ inline void RunCase(BehaviourDriver& driver, const Behaviour::Case& c) {
     const bool reached = driver.run(
         c.given, c.window->name,
         [&] {
-            if (!c.given.editText.empty()) driver.setEditText(std::string(c.given.editText));
+            if (c.given.editText) driver.setEditText(std::string(*c.given.editText));
             driver.focus(c.control);
             before = driver.observe();
             if (before.focus != c.control) return;
