@@ -132,12 +132,17 @@ TEST(BehaviourCases, ExpectationsFollowTheDesignsRules) {
         Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey, {.editText = "7"})).editValue, 8);
     EXPECT_EQ(Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey)).editValue, 6)
         << "from the delay the dialog shows";
+    // At a limit the arrows do not move and the edit keeps its text.
     EXPECT_EQ(
         Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpClick, {.editText = "60"})).editValue,
-        60);
+        std::nullopt);
     EXPECT_EQ(
         Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::DownKey, {.editText = "0"})).editValue,
-        0);
+        std::nullopt);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey, {.editText = "1,0"})).editValue, 11);
+    EXPECT_EQ(
+        Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpKey, {.editText = "$A"})).editValue, 1);
     EXPECT_EQ(
         Expected(At(Design::SettingWindow, "AutoCloseTimeEdit", Act::UpHeld, {.editText = "3"})).editValue,
         60);

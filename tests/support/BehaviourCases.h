@@ -111,11 +111,10 @@ inline constexpr const Design::Window* Windows[] = {&Main, &Setting, &About};
 // The keys every control the focus can reach is tried with.
 inline constexpr Act KeysTried[] = {Act::Escape, Act::Enter, Act::Space, Act::Tab, Act::BackTab};
 
-// Texts the arrows cannot start a step from: no number, none at all, or one outside their range.
-inline constexpr std::string_view NoStartingNumber[] = {"abc", "", "-5", "120"};
-// Only upward from such a text: a step down from the bottom of the range moves nothing, and
-// whether the edit is then rewritten with the arrows' position differs between the front ends.
-inline constexpr Act StepsFromNoNumber[] = {Act::UpKey, Act::UpClick};
+// Texts the arrows read by their own rule: no number, none at all, one outside their range, one in
+// another base, digits in groups.
+inline constexpr std::string_view UnusualTexts[] = {"abc", "", "-5", "120", "$A", "1,0"};
+inline constexpr Act SingleSteps[] = {Act::UpKey, Act::UpClick, Act::DownKey, Act::DownClick};
 
 // A key of `KeysTried` is left out where the design gives it to an edit as its own: it types into
 // the edit, which no outcome here follows.
@@ -154,8 +153,8 @@ constexpr void ForEachDesignCase(Take take) {
         }
         for (const Design::Control& c : window->controls) {
             if (c.kind != Design::Kind::UpDown) continue;
-            for (std::string_view text : NoStartingNumber) {
-                for (Act act : StepsFromNoNumber) take(Case{window, c.buddy, act, 0, {.editText = text}});
+            for (std::string_view text : UnusualTexts) {
+                for (Act act : SingleSteps) take(Case{window, c.buddy, act, 0, {.editText = text}});
             }
         }
     }
@@ -261,9 +260,18 @@ constexpr const Outcome* PressOutcome(const Design::Window& window, std::string_
     return nullptr;
 }
 
-// The number a decimal text within `range` stands for, as the arrows read it: spaces before it
-// and a sign allowed; none for any other text.
+// The number a text within `range` stands for, as the system's arrows read it: group separators
+// dropped, then decimal with spaces before it and a sign; an empty text is 0; none for any other.
 constexpr std::optional<std::int32_t> NumberIn(std::string_view text, const Design::Range& range) {
+    std::array<char, 16> kept{};
+    std::size_t length = 0;
+    for (char c : text) {
+        if (c == ',') continue;
+        if (length == kept.size()) return std::nullopt;
+        kept[length++] = c;
+    }
+    text = std::string_view(kept.data(), length);
+    if (text.empty()) return range.minimum <= 0 && range.maximum >= 0 ? std::optional<std::int32_t>(0) : std::nullopt;
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -302,8 +310,11 @@ constexpr Outcome Stepped(const Case& c, int step, bool held) {
     const std::optional<std::int32_t> shown = c.given.editText ? NumberIn(*c.given.editText, range)
                                               : delayInRange   ? std::optional<std::int32_t>(c.given.exitTime)
                                                                : std::nullopt;
-    std::int32_t value = shown.value_or(range.minimum) + step;
+    const std::int32_t start = shown.value_or(range.minimum);
+    std::int32_t value = start + step;
     value = value < range.minimum ? range.minimum : value > range.maximum ? range.maximum : value;
+    // At a limit the arrows do not move, and the edit keeps its text, whatever it is.
+    if (value == start) return {};
     return {.editValue = value};
 }
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 #include "IntConv.h"
@@ -19,6 +22,17 @@ namespace nixer {
 namespace {
 
 const char* const ArrowsProperty = "nixerUpDown";
+
+// The number a buddy's text stands for as the system's up-down reads it: the group separators
+// dropped, then decimal, with blanks before it and a sign allowed; an empty text reads as 0.
+std::optional<long> BuddyNumber(QString text) {
+    text.remove(QLocale().groupSeparator());
+    const std::string digits = text.toStdString();
+    char* end = nullptr;
+    const long value = std::strtol(digits.c_str(), &end, 10);
+    if (*end != '\0') return std::nullopt;
+    return value;
+}
 
 UpDown* ArrowsOf(QObject* edit) {
     return qobject_cast<UpDown*>(edit->property(ArrowsProperty).value<QObject*>());
@@ -188,11 +202,14 @@ void UpDown::stepDown() {
 void UpDown::stepBy(int delta) {
     int start = m_position;
     if (m_buddy) {
-        const std::optional<std::int32_t> shown = TextToInt(m_buddy->text().toStdString());
-        if (shown && *shown >= m_minimum && *shown <= m_maximum) start = *shown;
+        const std::optional<long> shown = BuddyNumber(m_buddy->text());
+        // A number the arrows can stand at is where they stand, before they move or not.
+        if (shown && *shown >= m_minimum && *shown <= m_maximum) start = m_position = static_cast<int>(*shown);
     }
-    m_position = std::clamp(start + delta, m_minimum, m_maximum);
-    // Rewritten even at a limit, so the edit always shows where the arrows stand after a press.
+    const int next = std::clamp(start + delta, m_minimum, m_maximum);
+    // At a limit the arrows do not move, and the edit keeps whatever text it holds.
+    if (next == start) return;
+    m_position = next;
     if (m_buddy) {
         m_buddy->setText(QString::fromStdString(IntToText(m_position)));
         QAccessibleValueChangeEvent changed(m_buddy, m_position);

@@ -250,6 +250,8 @@ struct ArrowCase {
     QString start;
     enum { UpArrow, DownArrow, UpKey, DownKey } action;
     QString expect;
+    // Where the arrows stand afterwards, when the edit's text does not say.
+    std::optional<int> position{};
 };
 
 void PrintTo(const ArrowCase& c, std::ostream* os) {
@@ -281,14 +283,14 @@ TEST_P(SettingFormArrowTest, ArrowsStepByOneWithinZeroToSixty) {
     }
 
     EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().expect);
-    EXPECT_EQ(form->AutoCloseUpDown->position(), GetParam().expect.toInt());
+    EXPECT_EQ(form->AutoCloseUpDown->position(), GetParam().position.value_or(GetParam().expect.toInt()));
     EXPECT_EQ(QApplication::focusWidget(), form->AutoCloseTimeEdit) << "the arrows never take the focus";
     EXPECT_EQ(run->exitTime(), 5);
     EXPECT_EQ(storedFile(), std::nullopt);
 }
 
 // The arrows start from their own position (0 in a new dialog) when the edit holds no whole
-// number from 0 to 60.
+// number from 0 to 60; where they cannot move, the edit keeps its text, whatever it is.
 INSTANTIATE_TEST_SUITE_P(
     Presses, SettingFormArrowTest,
     ::testing::Values(ArrowCase{"60", ArrowCase::UpArrow, "60"}, ArrowCase{"0", ArrowCase::DownArrow, "0"},
@@ -296,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"59", ArrowCase::UpArrow, "60"}, ArrowCase{"1", ArrowCase::DownArrow, "0"},
                       ArrowCase{"7", ArrowCase::UpKey, "8"}, ArrowCase{"7", ArrowCase::DownKey, "6"},
                       ArrowCase{"007", ArrowCase::UpArrow, "8"}, ArrowCase{"abc", ArrowCase::UpArrow, "1"},
-                      ArrowCase{"abc", ArrowCase::DownKey, "0"}, ArrowCase{"120", ArrowCase::UpKey, "1"},
-                      ArrowCase{"-5", ArrowCase::DownArrow, "0"}, ArrowCase{"", ArrowCase::UpArrow, "1"}));
+                      ArrowCase{"abc", ArrowCase::DownKey, "abc", 0}, ArrowCase{"120", ArrowCase::UpKey, "1"},
+                      ArrowCase{"-5", ArrowCase::DownArrow, "-5", 0}, ArrowCase{"", ArrowCase::UpArrow, "1"}));
 
 // Held down, an arrow repeats its step as the platform's spin controls do, and stops when let go.
 TEST_F(SettingFormTest, AnArrowHeldDownRepeatsUntilLetGo) {
