@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "Accessibility.h"
 #include "AppIcon.h"
@@ -52,8 +53,7 @@ void FitToText(QLabel* label) {
 }  // namespace
 
 TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
-    : QDialog(parent, DesignFrameFlags(Form)),
-      m_logic(*this, NixerForm, services.opener) {
+    : QDialog(parent, DesignFrameFlags(Form)), m_logic(*this, NixerForm, services.opener) {
     AboutForm = this;
     createComponents();
     RunHandler([this] { FormCreate(); });
@@ -61,8 +61,9 @@ TAboutForm::TAboutForm(NixerServices& services, QWidget* parent)
          {ProductName, Version, Copyright, AboutLabel, URLAddressLabel, MailLabel, MailAddressLabel}) {
         FitToText(label);
     }
-    MailAddressLabel->move(Accessibility::FollowingLeft(MailAddressLabel->x(), MailLabel->geometry().right() + 1),
-                           MailAddressLabel->y());
+    MailAddressLabel->move(
+        Accessibility::FollowingLeft(MailAddressLabel->x(), MailLabel->geometry().right() + 1),
+        MailAddressLabel->y());
 }
 
 TAboutForm::~TAboutForm() {
@@ -77,7 +78,7 @@ void TAboutForm::createComponents() {
     Panel1 = new QFrame(this);
     ApplyDesign(Panel1, Form.at("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
+    Panel1->setLineWidth(Form.at("Panel1").bevel);
 
     ProgramIcon = new QLabel(Panel1);
     ApplyDesign(ProgramIcon, Form.at("ProgramIcon"));
@@ -132,12 +133,12 @@ QLabel* TAboutForm::createLabel(const Design::Control& control) {
         geometry.setWidth(QFontMetrics(label->font()).horizontalAdvance(label->text()));
         label->setGeometry(geometry);
     }
-    if (control.link) {
+    if (const std::optional<Design::Colour>& colour = control.font.colour) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        palette.setColor(QPalette::WindowText, QColor(colour->red, colour->green, colour->blue));
         label->setPalette(palette);
-        label->setCursor(Qt::PointingHandCursor);
     }
+    if (control.link) label->setCursor(Qt::PointingHandCursor);
     return label;
 }
 
