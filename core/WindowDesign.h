@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -29,10 +30,20 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+struct Colour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Colour&) const = default;
+};
+
+inline constexpr Colour Blue{0, 0, 255};
+
 struct Font {
     int pixelHeight = 12;  // the design's character height; font height -12
     bool bold = false;
     bool underline = false;
+    std::optional<Colour> colour{};  // none: the system's colour for the control's text
     bool operator==(const Font&) const = default;
 };
 
@@ -117,6 +128,7 @@ struct Control {
     std::string_view label{};
     std::string_view buddy{};  // an UpDown's edit
     Range range{};             // an UpDown's numbers
+    int bevel = 0;             // a Panel's lowered edge, this many design pixels wide; 0: none
 };
 
 enum class Frame {
@@ -296,7 +308,7 @@ inline constexpr Window SettingWindow{
 };
 
 inline constexpr Control AboutControls[] = {
-    {.name = "Panel1", .kind = Kind::Panel, .rect = {8, 8, 257, 145}},
+    {.name = "Panel1", .kind = Kind::Panel, .rect = {8, 8, 257, 145}, .bevel = 2},
     {.name = "ProgramIcon", .kind = Kind::Image, .parent = "Panel1", .rect = {36, 14, 33, 33}},
     {.name = "ProductName",
      .kind = Kind::Label,
@@ -336,7 +348,7 @@ inline constexpr Control AboutControls[] = {
      .hint = "ﾎｰﾑﾍﾟｰｼﾞへｼﾞｬﾝﾌﾟする",
      .rect = {36, 100, 0, 12},
      .tabOrder = 1,
-     .font = {12, false, true},
+     .font = {12, false, true, Blue},
      .textWidth = true,
      .link = true,
      .keys = LinkKeys},
@@ -353,7 +365,7 @@ inline constexpr Control AboutControls[] = {
      .hint = "ﾒｰﾙを送信する",
      .rect = {88, 120, 0, 12},
      .tabOrder = 2,
-     .font = {12, false, true},
+     .font = {12, false, true, Blue},
      .textWidth = true,
      .link = true,
      .keys = LinkKeys},

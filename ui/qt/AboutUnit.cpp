@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "Accessibility.h"
 #include "AppIcon.h"
@@ -68,7 +69,7 @@ void TAboutForm::createComponents() {
     Panel1 = new QFrame(this);
     ApplyDesign(Panel1, Form.at("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
+    Panel1->setLineWidth(Form.at("Panel1").bevel);
 
     ProgramIcon = new QLabel(Panel1);
     ApplyDesign(ProgramIcon, Form.at("ProgramIcon"));
@@ -121,12 +122,12 @@ QLabel* TAboutForm::createLabel(const Design::Control& control) {
         geometry.setWidth(QFontMetrics(label->font()).horizontalAdvance(label->text()));
         label->setGeometry(geometry);
     }
-    if (control.link) {
+    if (const std::optional<Design::Colour>& colour = control.font.colour) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        palette.setColor(QPalette::WindowText, QColor(colour->red, colour->green, colour->blue));
         label->setPalette(palette);
-        label->setCursor(Qt::PointingHandCursor);
     }
+    if (control.link) label->setCursor(Qt::PointingHandCursor);
     return label;
 }
 

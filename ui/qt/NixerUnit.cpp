@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,12 +10,12 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
 #include "AboutUnit.h"
 #include "ConstDef.h"
+#include "DesignLayout.h"
 #include "DesignWidgets.h"
 #include "Fonts.h"
 #include "SettingUnit.h"
@@ -83,11 +82,8 @@ void TNixerForm::createComponents() {
     IEMemo->setMinimumSize(0, 0);
 
     TopPanel = Spacer(client, Form.at("TopPanel"));
-    TopPanel->setFixedHeight(Form.at("TopPanel").rect.height);
     LeftPanel = Spacer(client, Form.at("LeftPanel"));
-    LeftPanel->setFixedWidth(Form.at("LeftPanel").rect.width);
     RightPanel = Spacer(client, Form.at("RightPanel"));
-    RightPanel->setFixedWidth(Form.at("RightPanel").rect.width);
 
     NixerButton = Button(RightPanel, Form.at("NixerButton"));
     SettingButton = Button(RightPanel, Form.at("SettingButton"));
@@ -101,32 +97,21 @@ void TNixerForm::createComponents() {
     ExitTimer->setObjectName(QStringLiteral("ExitTimer"));
     ExitTimer->setInterval(ConstDef::DesignTimerIntervalMs);
 
-    StatusBar = new QStatusBar(this);
+    // Docked like the rest, the status bar is the client area's and not the main window's own.
+    StatusBar = new QStatusBar(client);
     ApplyDesign(StatusBar, Form.at("StatusBar"));
-    StatusBar->setFixedHeight(Form.at("StatusBar").rect.height);
     StatusBar->setSizeGripEnabled(true);
     // One permanent text, which passing tooltips and menus never clear.
     m_statusText = new QLabel(StatusBar);
     m_statusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(m_statusText, 1);
-    setStatusBar(StatusBar);
 
     BottomPanel = Spacer(client, Form.at("BottomPanel"));
-    BottomPanel->setFixedHeight(Form.at("BottomPanel").rect.height);
 
-    auto* middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    middle->addWidget(LeftPanel);
-    middle->addWidget(IEMemo, 1);
-    middle->addWidget(RightPanel);
-
-    auto* column = new QVBoxLayout(client);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(TopPanel);
-    column->addLayout(middle, 1);
-    column->addWidget(BottomPanel);
+    auto* layout = new DesignLayout(Form, client);
+    for (QWidget* docked :
+         std::initializer_list<QWidget*>{IEMemo, TopPanel, LeftPanel, RightPanel, StatusBar, BottomPanel})
+        layout->addWidget(docked);
 
     ApplyTabOrder(this, Form);
 

@@ -284,8 +284,4 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QSize UpDown::sizeHint() const {
-    return QSize(15, 20);
-}
-
 }  // namespace nixer

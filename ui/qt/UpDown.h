@@ -47,7 +47,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override;
 
 private:
     enum class Arrow { None, Up, Down };

@@ -12,8 +12,6 @@ namespace nixer {
 namespace {
 
 const Design::Window& Form = Design::AboutWindow;
-// Panel1 is painted as a lowered bevel this many design pixels wide, not made a window.
-constexpr int PanelBevelWidth = 2;
 
 RECT ToRect(const Design::Rect& r) {
     return RECT{r.left, r.top, r.right(), r.bottom()};
@@ -121,9 +119,10 @@ void TAboutForm::followMailLabel() const {
 }
 
 void TAboutForm::paintPanel(HDC dc) const {
-    // A lowered bevel two design pixels wide.
-    RECT rect = ScaleToDpi(ToRect(Form.at("Panel1").rect), dpi());
-    for (int ring = 0; ring < ScaleToDpi(PanelBevelWidth, dpi()); ++ring) {
+    // Panel1 is painted, not made a window.
+    const Design::Control& panel = Form.at("Panel1");
+    RECT rect = ScaleToDpi(ToRect(panel.rect), dpi());
+    for (int ring = 0; ring < ScaleToDpi(panel.bevel, dpi()); ++ring) {
         DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
         InflateRect(&rect, -1, -1);
     }
@@ -148,9 +147,14 @@ bool TAboutForm::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             return true;
         }
         case WM_CTLCOLORSTATIC: {
-            if (!isLink(reinterpret_cast<HWND>(lParam))) return false;
+            const Design::Control* coloured = nullptr;
+            for (const Design::Control& c : Form.controls) {
+                if (c.font.colour && control(c.name) == reinterpret_cast<HWND>(lParam)) coloured = &c;
+            }
+            if (!coloured) return false;
+            const Design::Colour& colour = *coloured->font.colour;
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, RGB(0, 0, 255));
+            SetTextColor(dc, RGB(colour.red, colour.green, colour.blue));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             result = reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
             return true;

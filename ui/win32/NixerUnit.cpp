@@ -8,6 +8,7 @@
 #include "AccessibleControls.h"
 #include "CommonControls.h"
 #include "ConstDef.h"
+#include "DockLayout.h"
 #include "Dpi.h"
 #include "EditEscape.h"
 #include "NixerError.h"
@@ -118,27 +119,19 @@ void TNixerForm::applyDpi(UINT dpi) {
 void TNixerForm::layoutControls() {
     RECT client{};
     GetClientRect(m_window, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    const int top = ScaleToDpi(Form.at("TopPanel").rect.height, m_dpi);
-    const int left = ScaleToDpi(Form.at("LeftPanel").rect.width, m_dpi);
-    const int right = ScaleToDpi(Form.at("RightPanel").rect.width, m_dpi);
-    const int statusHeight = ScaleToDpi(Form.at("StatusBar").rect.height, m_dpi);
-    const int bottom = ScaleToDpi(Form.at("BottomPanel").rect.height, m_dpi) + statusHeight;
+    const UINT dpi = m_dpi;
+    const std::vector<Design::Rect> rects = Design::DockLayout(
+        Form, client.right, client.bottom, [dpi](int length) { return ScaleToDpi(length, dpi); });
 
-    // The log takes up every change of size; the buttons keep theirs at the right edge.
-    HDWP moves = BeginDeferWindowPos(6);
-    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    moves = DeferWindowPos(moves, IEMemo(), nullptr, left, top, std::max(0, width - left - right),
-                           std::max(0, height - top - bottom), flags);
-    const int panelLeft = width - right;
-    for (const Design::Control& c : Form.controls) {
-        if (c.parent != "RightPanel") continue;
-        const RECT rect = ScaleToDpi(RECT{c.rect.left, c.rect.top, c.rect.right(), c.rect.bottom()}, m_dpi);
-        moves = DeferWindowPos(moves, control(c.name), nullptr, panelLeft + rect.left, top + rect.top,
-                               rect.right - rect.left, rect.bottom - rect.top, flags);
+    // The panels only make room; they are no windows of their own.
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(rects.size()));
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const Design::Control& c = Form.controls[i];
+        if (c.kind == Design::Kind::Panel) continue;
+        const Design::Rect& r = rects[i];
+        moves = DeferWindowPos(moves, control(c.name), nullptr, r.left, r.top, r.width, r.height,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    moves = DeferWindowPos(moves, StatusBar(), nullptr, 0, height - statusHeight, width, statusHeight, flags);
     EndDeferWindowPos(moves);
     m_tips.followLayout();
 }

@@ -102,15 +102,18 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsOpensAtTheDesignedBoundsAndFills
     const Design::Window& design = Design::MainWindow;
     EXPECT_EQ(form->frameGeometry(), DesignRect(design.bounds));
     const QRect client = form->centralWidget()->geometry();
+    EXPECT_EQ(client, form->rect());
     const int left = design.at("LeftPanel").rect.width;
     const int top = design.at("TopPanel").rect.height;
     const int right = design.at("RightPanel").rect.width;
-    const int bottom = design.at("BottomPanel").rect.height;
+    const int status = design.at("StatusBar").rect.height;
+    const int bottom = design.at("BottomPanel").rect.height + status;
     EXPECT_EQ(form->IEMemo->geometry(),
               QRect(left, top, client.width() - left - right, client.height() - top - bottom));
     EXPECT_EQ(form->RightPanel->width(), right);
-    EXPECT_EQ(form->StatusBar->height(), design.at("StatusBar").rect.height);
-    EXPECT_EQ(form->StatusBar->geometry().top(), client.bottom() + 1);
+    EXPECT_EQ(form->StatusBar->height(), status);
+    EXPECT_EQ(form->StatusBar->width(), client.width());
+    EXPECT_EQ(form->StatusBar->geometry().top(), form->BottomPanel->geometry().bottom() + 1);
     EXPECT_EQ(form->StatusBar->geometry().bottom(), form->height() - 1);
 
     form->resize(600, 400);
