@@ -49,6 +49,10 @@ inline constexpr std::string_view ClosedStatusSuffix = " Closed.";
 // Follows "N Closed." when some matching windows could not be asked, so none is counted unasked.
 inline constexpr std::string_view NotAskedStatusSuffix = " could not be asked.";
 
+// The console form's messages on stderr.
+inline constexpr std::string_view ConsoleListUnavailable = "nixer: the window list could not be had";
+inline constexpr std::string_view ConsoleStillOpen = "nixer: still open: ";
+
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.
 inline constexpr std::chrono::milliseconds SweepWaitLimit{2000};
