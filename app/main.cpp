@@ -8,6 +8,7 @@
 #include "AppIcon.h"
 #include "ApplicationStart.h"
 #include "CommandLine.h"
+#include "ConsoleEntry.h"
 #include "DesktopAdapters.h"
 #include "Fonts.h"
 #include "LinuxExecutableLocation.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     // stay in argv for QApplication.
     const nixer::StartAnswer answer =
         nixer::AnswerCommandLine({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions());
+    if (answer.request == nixer::StartRequest::Console)
+        return nixer::RunConsoleEntry(answer.console, argc, argv);
     if (answer.request != nixer::StartRequest::Run) {
         std::FILE* out = answer.exitStatus == 0 ? stdout : stderr;
         // An answer that never reached its reader is a failure, as coreutils have it; a buffered
