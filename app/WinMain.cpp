@@ -17,6 +17,7 @@
 #include "StartAnswerBox.h"
 #include "WideConversion.h"
 #include "Win32AddressOpener.h"
+#include "Win32ConsoleEntry.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
 #include "Win32KeyState.h"
@@ -40,6 +41,8 @@ std::vector<std::string> Arguments() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     const nixer::StartAnswer answer = nixer::AnswerCommandLine(Arguments(), nixer::CommandLineStyle::Windows);
+    // Heard only where the caller gave the program standard handles; Nixer.com serves a console.
+    if (answer.request == nixer::StartRequest::Console) return nixer::RunConsoleEntry(answer.console);
     if (answer.request != nixer::StartRequest::Run) {
         nixer::ShowStartAnswer(answer);
         return answer.exitStatus;
