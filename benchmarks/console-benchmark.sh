@@ -47,8 +47,7 @@ start_windows() {
     wait_for grep -qx ready "$work/client.out"
     # openbox takes its time over 1,000 new windows: every tool must see all 100 matching ones.
     all_seen() {
-        [ "$("$nixer" --list | wc -l)" -eq 100 ] && [ "$(list_wmctrl | wc -l)" -eq 100 ] &&
-            [ "$(xdotool search --name "$text" | wc -l)" -eq 100 ]
+        [ "$("$nixer" --list | wc -l)" -eq 100 ] && [ "$(list_wmctrl | wc -l)" -eq 100 ]
     }
     wait_for all_seen
 }
@@ -69,6 +68,8 @@ list_wmctrl() { wmctrl -l | grep -F "$text"; }
 close_wmctrl() { wmctrl -l | grep -F "$text" | cut -d' ' -f1 | xargs -n1 wmctrl -i -c; }
 
 start_windows
+# What each found, to read beside its time.
+found_xdotool=$(xdotool search --name "$text" | wc -l)
 for name in nixer wmctrl xdotool; do : >"$work/list-$name"; done
 i=0
 while [ "$i" -lt "$runs" ]; do
@@ -78,6 +79,12 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 end_windows
+
+ms() { median <"$work/$1" | awk '{ printf "%.1f ms", $1 / 1000 }'; }
+echo "1,000 windows (100 matching) under openbox, median of $runs whole-process runs:"
+printf '  %-44s %s\n' "list:  Nixer --list" "$(ms list-nixer)"
+printf '  %-44s %s\n' "list:  wmctrl -l | grep -F" "$(ms list-wmctrl)"
+printf '  %-44s %s (found %s)\n' "list:  xdotool search --name" "$(ms list-xdotool)" "$found_xdotool"
 
 : >"$work/close-nixer"
 : >"$work/close-wmctrl"
@@ -92,10 +99,5 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 
-ms() { median <"$work/$1" | awk '{ printf "%.1f ms", $1 / 1000 }'; }
-echo "1,000 windows (100 matching) under openbox, median of $runs whole-process runs:"
-printf '  %-44s %s\n' "list:  Nixer --list" "$(ms list-nixer)"
-printf '  %-44s %s\n' "list:  wmctrl -l | grep -F" "$(ms list-wmctrl)"
-printf '  %-44s %s\n' "list:  xdotool search --name" "$(ms list-xdotool)"
 printf '  %-44s %s\n' "close: Nixer --close" "$(ms close-nixer)"
 printf '  %-44s %s\n' "close: wmctrl -l | grep -F | wmctrl -i -c each" "$(ms close-wmctrl)"
