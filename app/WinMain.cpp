@@ -15,6 +15,7 @@
 #include "StartAnswerBox.h"
 #include "WideConversion.h"
 #include "Win32AddressOpener.h"
+#include "Win32ConsoleEntry.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
 #include "Win32KeyState.h"
@@ -43,6 +44,9 @@ public:
         nixer::ShowStartAnswer(answer);
         return answer.exitStatus;
     }
+
+    // Heard only where the caller gave the program standard handles; Nixer.com serves a console.
+    int runConsole(const nixer::ConsoleRequest& request) override { return nixer::RunConsoleEntry(request); }
 
     nixer::RunAdapters openDesktop() override {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};

@@ -8,6 +8,7 @@
 
 #include "AppIcon.h"
 #include "ApplicationStart.h"
+#include "ConsoleEntry.h"
 #include "DesktopAdapters.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
@@ -34,6 +35,10 @@ public:
             return 1;
         }
         return answer.exitStatus;
+    }
+
+    int runConsole(const nixer::ConsoleRequest& request) override {
+        return nixer::RunConsoleEntry(request, m_argc, m_argv);
     }
 
     nixer::RunAdapters openDesktop() override {

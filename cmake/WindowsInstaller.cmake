@@ -32,6 +32,7 @@ function(nixer_add_msi target)
     file(MAKE_DIRECTORY ${files})
     add_custom_command(OUTPUT ${ARG_OUTPUT}
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nixer> Nixer.exe
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nixer_console> Nixer.com
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE License.txt
         COMMAND ${CMAKE_COMMAND} -E copy ${NIXER_ICON_DIR}/nixer.ico nixer.ico
         COMMAND ${NIXER_WIXL} --arch ${NIXER_MSI_ARCH} -D Version=${ARG_VERSION} -D Win64=${NIXER_MSI_WIN64}
@@ -41,7 +42,7 @@ function(nixer_add_msi target)
         COMMAND ${CMAKE_COMMAND} -D MSI=${ARG_OUTPUT} -D MSIINFO=${NIXER_MSIINFO} -D MSIBUILD=${NIXER_MSIBUILD}
                 -D WORK=${files}/tables -P ${PROJECT_SOURCE_DIR}/cmake/MsiUpgradeSameVersion.cmake
         WORKING_DIRECTORY ${files}
-        DEPENDS nixer ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs ${PROJECT_SOURCE_DIR}/cmake/MsiUpgradeSameVersion.cmake
+        DEPENDS nixer nixer_console ${PROJECT_SOURCE_DIR}/cmake/Nixer.wxs ${PROJECT_SOURCE_DIR}/cmake/MsiUpgradeSameVersion.cmake
                 ${PROJECT_SOURCE_DIR}/LICENSE
                 nixer_icons ${NIXER_ICON_DIR}/nixer.ico
         COMMENT "Building ${ARG_OUTPUT}"

@@ -85,6 +85,7 @@ SweepReport SweepWindows(WindowSystem& windows) {
     for (auto& [id, title] : queued) {
         if (asked.count(id)) {
             report.asked.push_back(std::move(title));
+            report.askedWindows.push_back(id);
         } else if (const auto it = failed.find(id); it != failed.end()) {
             report.notAsked.push_back({std::move(title), *it->second});
         }

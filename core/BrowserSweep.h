@@ -36,6 +36,7 @@ struct SweepReport {
     };
     bool listed = false;  // false: the window list could not be had, and nothing was asked
     std::vector<std::string> asked;
+    std::vector<WindowId> askedWindows;  // the windows of `asked`, in the same order
     std::vector<NotAsked> notAsked;
 };
 

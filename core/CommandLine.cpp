@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
 #include "ConstDef.h"
 #include "Utf8Text.h"
 
@@ -13,18 +17,36 @@ std::string_view ProgramName(CommandLineStyle style) {
 
 std::string Usage(CommandLineStyle style) {
     const std::string name(ProgramName(style));
-    std::string text = "Usage: " + name + " [OPTION]\n" + "Closes every window whose title contains \"" +
-                       std::string(ConstDef::WindowMatchText) +
-                       "\",\nthen ends by itself after the delay set in Nixer.ini.\n\n";
+    std::string text =
+        "Usage: " + name + " [OPTION]\n" + "       " + name + " --list|--close [--wait SECONDS] [-0]\n" +
+        "Closes every window whose title contains \"" + std::string(ConstDef::WindowMatchText) +
+        "\",\nthen ends by itself after the delay set in Nixer.ini.\n"
+        "With --list or --close it shows no window and prints one line per window.\n\n";
     if (style == CommandLineStyle::Windows) {
         // Read in a message box, whose proportional font would break up aligned columns.
-        text += "-h, --help, /?: show this help and exit\n--version: show the version and exit\n";
+        text +=
+            "-h, --help, /?: show this help and exit\n--version: show the version and exit\n"
+            "--list: print the title of each window a sweep would ask to close\n"
+            "--close: ask those windows to close, printing \"TITLE : Close.\" for each\n"
+            "--wait SECONDS: with --close, wait at most SECONDS for them to go\n"
+            "-0, --null: end each line with a NUL instead of a newline, unescaped\n";
     } else {
         text +=
-            "  -h, --help     show this help and exit\n"
-            "      --version  show the version and exit\n\n"
-            "Qt's own options, such as -platform and -display, are accepted too.\n";
+            "  -h, --help          show this help and exit\n"
+            "      --version       show the version and exit\n"
+            "      --list          print the title of each window a sweep would ask to close\n"
+            "      --close         ask those windows to close, printing \"TITLE : Close.\" for each\n"
+            "      --wait SECONDS  with --close, wait at most SECONDS for them to go\n"
+            "  -0, --null          end each line with a NUL instead of a newline, unescaped\n";
     }
+    text +=
+        "\nIn a line, \\\\, \\n, \\r, \\t, \\xHH and \\uHHHH stand for a backslash, a control\n"
+        "character or a byte that is no UTF-8.\n\n"
+        "Exit status: 0 a window matched, 1 none matched, 2 usage error, 3 the window list\n"
+        "or a close request failed or the lines could not be written, 4 a window asked is\n"
+        "still open after --wait.\n";
+    if (style == CommandLineStyle::Posix)
+        text += "\nQt's own options, such as -platform and -display, are accepted too.\n";
     return text;
 }
 
@@ -37,7 +59,7 @@ std::string Echoed(std::string_view argument) {
 
 StartAnswer Refusal(CommandLineStyle style, const std::string& what) {
     const std::string name(ProgramName(style));
-    return {StartRequest::Refused, name + ": " + what + "; see '" + name + " --help'\n", 2};
+    return {StartRequest::Refused, name + ": " + what + "; see '" + name + " --help'\n", 2, {}};
 }
 
 // The toolkit's option this argument starts, if any; the toolkit takes "--name" as "-name".
@@ -50,23 +72,78 @@ const ToolkitOption* FindToolkitOption(std::string_view argument, std::span<cons
     return nullptr;
 }
 
+// Seconds as --wait takes them: digits, and up to three more after a point; nullopt for anything
+// else or more than the limit.
+std::optional<std::chrono::milliseconds> WaitSeconds(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 3) return std::nullopt;
+    if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+    long long ms = 0;
+    for (const char c : whole) {
+        ms = ms * 10 + (c - '0');
+        if (ms > ConsoleWaitLimitSeconds) return std::nullopt;
+    }
+    ms *= 1000;
+    long long scale = 100;
+    for (const char c : fraction) {
+        ms += (c - '0') * scale;
+        scale /= 10;
+    }
+    if (ms > ConsoleWaitLimitSeconds * 1000LL) return std::nullopt;
+    return std::chrono::milliseconds(ms);
+}
+
 }  // namespace
 
 StartAnswer AnswerCommandLine(const std::vector<std::string>& arguments, CommandLineStyle style,
                               std::span<const ToolkitOption> toolkitOptions) {
     bool optionsEnded = false;
+    bool list = false;
+    bool close = false;
+    bool nul = false;
+    std::optional<std::chrono::milliseconds> wait;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (!optionsEnded) {
             if (argument == "-h" || argument == "--help" ||
                 (style == CommandLineStyle::Windows && argument == "/?")) {
-                return {StartRequest::Help, Usage(style), 0};
+                return {StartRequest::Help, Usage(style), 0, {}};
             }
             if (argument == "--version") {
-                return {StartRequest::Version, "Nixer " NIXER_VERSION_TEXT "\n", 0};
+                return {StartRequest::Version, "Nixer " NIXER_VERSION_TEXT "\n", 0, {}};
             }
             if (argument == "--") {
                 optionsEnded = true;
+                continue;
+            }
+            if (argument == "--list" || argument == "--close") {
+                (argument == "--list" ? list : close) = true;
+                continue;
+            }
+            if (argument == "-0" || argument == "--null") {
+                nul = true;
+                continue;
+            }
+            if (argument == "--wait" || argument.starts_with("--wait=")) {
+                std::string_view value;
+                if (argument == "--wait") {
+                    if (++i == arguments.size()) return Refusal(style, "option '--wait' needs a value");
+                    value = arguments[i];
+                } else {
+                    value = std::string_view(argument).substr(7);
+                }
+                wait = WaitSeconds(value);
+                if (!wait) {
+                    return Refusal(style, "'--wait' takes seconds from 0 to " +
+                                              std::to_string(ConsoleWaitLimitSeconds) + ", not '" +
+                                              Echoed(value) + "'");
+                }
                 continue;
             }
             if (const ToolkitOption* option = FindToolkitOption(argument, toolkitOptions)) {
@@ -80,7 +157,11 @@ StartAnswer AnswerCommandLine(const std::vector<std::string>& arguments, Command
         }
         return Refusal(style, "unexpected argument '" + Echoed(argument) + "'");
     }
-    return {};
+    if (list && close) return Refusal(style, "'--list' and '--close' cannot be used together");
+    if (wait && !close) return Refusal(style, "'--wait' needs '--close'");
+    if (nul && !list && !close) return Refusal(style, "'--null' needs '--list' or '--close'");
+    if (!list && !close) return {};
+    return {StartRequest::Console, {}, 0, {list ? ConsoleAction::List : ConsoleAction::Close, nul, wait}};
 }
 
 std::string NoDisplayMessage(std::string_view reason) {

@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ConsoleRequest.h"
+
 namespace nixer {
 
 // What the arguments ask of Nixer.
-enum class StartRequest { Run, Help, Version, Refused };
+enum class StartRequest { Run, Help, Version, Console, Refused };
 
 // Windows adds "/?" for help and names the program as its users know it.
 enum class CommandLineStyle { Posix, Windows };
@@ -26,12 +28,18 @@ struct StartAnswer {
     std::string text;
     // The process's exit status when Nixer does not run.
     int exitStatus = 0;
+    // What the console form is to do, for Console.
+    ConsoleRequest console;
 };
 
 // Decides from the arguments (the program's name not included), in order: the first that settles
-// the matter wins. Toolkit options are passed over; no argument at all means Run.
+// the matter wins. Toolkit options are passed over; no argument at all means Run. --list or
+// --close (with --wait and -0) means Console, once every argument has been read.
 StartAnswer AnswerCommandLine(const std::vector<std::string>& arguments, CommandLineStyle style,
                               std::span<const ToolkitOption> toolkitOptions = {});
+
+// The longest --wait taken, in seconds.
+inline constexpr int ConsoleWaitLimitSeconds = 86400;
 
 // The one line said when no display can be opened, naming the reason.
 std::string NoDisplayMessage(std::string_view reason);

@@ -55,6 +55,10 @@ inline constexpr std::string_view NoticePrefix = "nixer: ";
 inline constexpr std::string_view SettingsUnusableNotice = "settings are neither read nor saved: ";
 inline constexpr std::string_view DefaultsUnusedNotice = "the administrator's settings are not used: ";
 
+// The console form's messages on stderr.
+inline constexpr std::string_view ConsoleListUnavailable = "nixer: the window list could not be had";
+inline constexpr std::string_view ConsoleStillOpen = "nixer: still open: ";
+
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.
 inline constexpr std::chrono::milliseconds SweepWaitLimit{2000};

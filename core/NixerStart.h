@@ -9,7 +9,8 @@
 
 namespace nixer {
 
-// What an entry point does for a start that no other can: the toolkit, the adapters, the windows.
+// What an entry point does for a start that no other can: the toolkit, the adapters, the windows,
+// and the console form's output.
 class StartHost {
 public:
     StartHost() = default;
@@ -20,6 +21,8 @@ public:
     // Gives help, the version or a refusal where its reader sees it; returns the exit status,
     // which is the answer's own unless the answer could not be given.
     virtual int giveAnswer(const StartAnswer& answer) = 0;
+    // Runs the console form: no window, no settings; returns the exit status.
+    virtual int runConsole(const ConsoleRequest& request) = 0;
     // Starts the toolkit and returns the outside systems a run works with; the host keeps them.
     virtual RunAdapters openDesktop() = 0;
     // Shows the windows over the run and runs them until the program is to end; returns the
@@ -28,8 +31,8 @@ public:
 };
 
 // One start of Nixer, from its arguments (the program's name not included) to its exit status:
-// the command line answered before any display is opened, then one run owning everything the
-// windows show.
+// the command line answered before any display is opened, the console form run without a window,
+// or else one run owning everything the windows show.
 int StartNixer(const std::vector<std::string>& arguments, CommandLineStyle style,
                std::span<const ToolkitOption> toolkitOptions, StartHost& host);
 

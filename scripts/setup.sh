@@ -27,8 +27,8 @@ test_packages=(
     libgtest-dev
     # Sanitizers and fuzzers.
     clang libclang-rt-dev
-    # Real X clients and tools the X11 tests drive.
-    xterm x11-utils x11-apps
+    # Real X clients and tools the X11 tests drive; wmctrl is what the console benchmark compares.
+    xterm x11-utils x11-apps wmctrl
     desktop-file-utils
     # The Debian package's checks.
     lintian appstream

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,21 +23,47 @@ constexpr std::array<ToolkitOption, 4> Toolkit{{
 
 constexpr std::string_view PosixUsage =
     "Usage: nixer [OPTION]\n"
+    "       nixer --list|--close [--wait SECONDS] [-0]\n"
     "Closes every window whose title contains \"Microsoft Internet Explorer\",\n"
     "then ends by itself after the delay set in Nixer.ini.\n"
+    "With --list or --close it shows no window and prints one line per window.\n"
     "\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "  -h, --help          show this help and exit\n"
+    "      --version       show the version and exit\n"
+    "      --list          print the title of each window a sweep would ask to close\n"
+    "      --close         ask those windows to close, printing \"TITLE : Close.\" for each\n"
+    "      --wait SECONDS  with --close, wait at most SECONDS for them to go\n"
+    "  -0, --null          end each line with a NUL instead of a newline, unescaped\n"
+    "\n"
+    "In a line, \\\\, \\n, \\r, \\t, \\xHH and \\uHHHH stand for a backslash, a control\n"
+    "character or a byte that is no UTF-8.\n"
+    "\n"
+    "Exit status: 0 a window matched, 1 none matched, 2 usage error, 3 the window list\n"
+    "or a close request failed or the lines could not be written, 4 a window asked is\n"
+    "still open after --wait.\n"
     "\n"
     "Qt's own options, such as -platform and -display, are accepted too.\n";
 
 constexpr std::string_view WindowsUsage =
     "Usage: Nixer [OPTION]\n"
+    "       Nixer --list|--close [--wait SECONDS] [-0]\n"
     "Closes every window whose title contains \"Microsoft Internet Explorer\",\n"
     "then ends by itself after the delay set in Nixer.ini.\n"
+    "With --list or --close it shows no window and prints one line per window.\n"
     "\n"
     "-h, --help, /?: show this help and exit\n"
-    "--version: show the version and exit\n";
+    "--version: show the version and exit\n"
+    "--list: print the title of each window a sweep would ask to close\n"
+    "--close: ask those windows to close, printing \"TITLE : Close.\" for each\n"
+    "--wait SECONDS: with --close, wait at most SECONDS for them to go\n"
+    "-0, --null: end each line with a NUL instead of a newline, unescaped\n"
+    "\n"
+    "In a line, \\\\, \\n, \\r, \\t, \\xHH and \\uHHHH stand for a backslash, a control\n"
+    "character or a byte that is no UTF-8.\n"
+    "\n"
+    "Exit status: 0 a window matched, 1 none matched, 2 usage error, 3 the window list\n"
+    "or a close request failed or the lines could not be written, 4 a window asked is\n"
+    "still open after --wait.\n";
 
 // Arguments at and past the most a refusal repeats, in bytes of one and of three per character.
 const std::string Forty(40, 'x');
@@ -199,6 +226,113 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{FortyKana}, Style::Windows, StartRequest::Refused, KanaAccepted, 2},
         Case{{FortyOneKana}, Style::Windows, StartRequest::Refused, KanaCut, 2},
         Case{{"--" + Huge}, Style::Posix, StartRequest::Refused, OptionCut, 2}));
+
+struct ConsoleCase {
+    std::vector<std::string> arguments;
+    Style style;
+    ConsoleRequest request;
+};
+
+void PrintTo(const ConsoleCase& c, std::ostream* os) {
+    for (const std::string& argument : c.arguments) *os << " [" << argument << "]";
+}
+
+class ConsoleCommandLineTest : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ConsoleCommandLineTest, AsksForTheConsoleForm) {
+    const ConsoleCase& c = GetParam();
+    const StartAnswer answer = AnswerCommandLine(c.arguments, c.style, Toolkit);
+    EXPECT_EQ(answer.request, StartRequest::Console) << answer.text;
+    EXPECT_EQ(answer.text, "");
+    EXPECT_EQ(answer.exitStatus, 0);
+    EXPECT_EQ(answer.console, c.request);
+}
+
+using std::chrono::milliseconds;
+constexpr auto List = ConsoleAction::List;
+constexpr auto Close = ConsoleAction::Close;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleCommandLineTest,
+    ::testing::Values(
+        ConsoleCase{{"--list"}, Style::Posix, {List, false, std::nullopt}},
+        ConsoleCase{{"--list"}, Style::Windows, {List, false, std::nullopt}},
+        ConsoleCase{{"-0", "--list"}, Style::Posix, {List, true, std::nullopt}},
+        ConsoleCase{{"--list", "--null"}, Style::Windows, {List, true, std::nullopt}},
+        ConsoleCase{{"--close"}, Style::Posix, {Close, false, std::nullopt}},
+        ConsoleCase{{"--close", "--wait", "5"}, Style::Posix, {Close, false, milliseconds(5000)}},
+        ConsoleCase{{"--wait=0.25", "--close", "-0"}, Style::Windows, {Close, true, milliseconds(250)}},
+        ConsoleCase{{"--close", "--wait", "0"}, Style::Posix, {Close, false, milliseconds(0)}},
+        ConsoleCase{{"--close", "--wait", "86400"}, Style::Posix, {Close, false, milliseconds(86400000)}},
+        // The toolkit's options still pass, and repeating an option changes nothing.
+        ConsoleCase{{"-display", ":5", "--list", "--list"}, Style::Posix, {List, false, std::nullopt}}));
+
+// Every misuse of the console options is a usage error, named.
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleRefusals, CommandLineTest,
+    ::testing::Values(
+        Case{{"--list", "--close"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--list' and '--close' cannot be used together; see 'nixer --help'\n",
+             2},
+        Case{{"--list", "--wait", "3"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' needs '--close'; see 'nixer --help'\n",
+             2},
+        Case{{"-0"},
+             Style::Windows,
+             StartRequest::Refused,
+             "Nixer: '--null' needs '--list' or '--close'; see 'Nixer --help'\n",
+             2},
+        Case{{"--close", "--wait"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: option '--wait' needs a value; see 'nixer --help'\n",
+             2},
+        Case{{"--close", "--wait", "-1"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' takes seconds from 0 to 86400, not '-1'; see 'nixer --help'\n",
+             2},
+        Case{{"--close", "--wait=86400.001"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' takes seconds from 0 to 86400, not '86400.001'; see 'nixer --help'\n",
+             2},
+        Case{{"--close", "--wait", "1.2345"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' takes seconds from 0 to 86400, not '1.2345'; see 'nixer --help'\n",
+             2},
+        Case{{"--close", "--wait", "5s"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' takes seconds from 0 to 86400, not '5s'; see 'nixer --help'\n",
+             2},
+        Case{{"--close", "--wait", "1."},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' takes seconds from 0 to 86400, not '1.'; see 'nixer --help'\n",
+             2},
+        Case{
+            {"--close", "--wait", "99999999999999999999"},
+            Style::Posix,
+            StartRequest::Refused,
+            "nixer: '--wait' takes seconds from 0 to 86400, not '99999999999999999999'; see 'nixer --help'\n",
+            2},
+        Case{{"--close", "--list", "--help"}, Style::Posix, StartRequest::Help, PosixUsage, 0},
+        Case{{"--list", "stray"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: unexpected argument 'stray'; see 'nixer --help'\n",
+             2},
+        Case{{"--", "--list"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: unexpected argument '--list'; see 'nixer --help'\n",
+             2}));
 
 TEST(CommandLineTest, TheWindowsFrontEndHasNoToolkitOptions) {
     const StartAnswer answer = AnswerCommandLine({"-platform", "xcb"}, Style::Windows);

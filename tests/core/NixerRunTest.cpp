@@ -100,8 +100,8 @@ TEST(NixerRunTest, FinishingFailsARunWhoseSettingsWereNotSaved) {
     }
 }
 
-// The start answers the command line without opening a desktop, and otherwise runs the windows
-// over one run and ends with that run's status.
+// The start answers the command line without opening a desktop, runs the console form without a
+// window, and otherwise runs the windows over one run and ends with that run's status.
 class ScriptedHost final : public StartHost {
 public:
     test::FakeServices fakes;
@@ -111,6 +111,10 @@ public:
     int giveAnswer(const StartAnswer& answer) override {
         steps.push_back("answer");
         return answer.exitStatus;
+    }
+    int runConsole(const ConsoleRequest& request) override {
+        steps.push_back(request.action == ConsoleAction::Close ? "console close" : "console list");
+        return 1;
     }
     RunAdapters openDesktop() override {
         steps.push_back("desktop");
@@ -134,6 +138,7 @@ TEST(NixerStartTest, AnswersOrRunsTheWindowsOverOneRun) {
     };
     for (const Row& row :
          {Row{{"--version"}, "", 0, {"answer"}}, Row{{"--no-such-option"}, "", 2, {"answer"}},
+          Row{{"--list"}, "", 1, {"console list"}}, Row{{"--close", "--wait", "3"}, "", 1, {"console close"}},
           Row{{}, "", 0, {"desktop", "windows"}},
           Row{{}, "Unable to write to /opt/nixer/Nixer.ini", 1, {"desktop", "windows"}}}) {
         ScriptedHost host;

@@ -71,7 +71,7 @@ holds() {
 }
 for path in /usr/bin/nixer /usr/lib/nixer/Nixer /usr/share/man/man1/nixer.1.gz \
     /usr/share/doc/nixer/copyright /usr/share/doc/nixer/changelog.Debian.gz \
-    /usr/share/icons/hicolor/scalable/apps/nixer.svg; do
+    /usr/share/icons/hicolor/scalable/apps/nixer.svg /usr/share/bash-completion/completions/nixer; do
     holds "$path"
 done
 grep -q '^/usr/share/icons/hicolor/[0-9]*x[0-9]*/apps/nixer\.png$' "$work/paths" || fail "the package has no hicolor PNG icon"

@@ -51,6 +51,7 @@ Property	UpgradeCode	\\$upgrade_code
 Directory	UserProgramsFolder	LocalAppDataFolder	Programs
 Directory	INSTALLDIR	UserProgramsFolder	Nixer
 File	NixerExe	Program	Nixer\\.exe	[0-9]+	.*
+File	NixerCom	Program	Nixer\\.com	[0-9]+	.*
 File	License	Program	License\\.txt	[0-9]+	.*
 Component	Program	\\{[0-9A-F-]+\\}	INSTALLDIR	$component		[A-Za-z0-9]+
 Component	StartMenuShortcut	\\{[0-9A-F-]+\\}	ProgramMenuFolder	$component		[A-Za-z0-9]+
@@ -90,6 +91,8 @@ mkdir "$work/files"
 msiextract -C "$work/files" "$msi" >/dev/null || fail "msiextract cannot unpack $msi"
 "$objdump" -f "$work/files/Programs/Nixer/Nixer.exe" | grep -q "file format $exe_format" ||
     fail "Nixer.exe is not a $exe_format program"
+"$objdump" -p "$work/files/Programs/Nixer/Nixer.com" | grep -q "Subsystem.*(Windows CUI)" ||
+    fail "Nixer.com is not a console program"
 cmp -s "$license" "$work/files/Programs/Nixer/License.txt" || fail "License.txt is not the licence"
 [ $status -eq 0 ] || exit $status
 echo "$(basename "$msi") ($(wc -c <"$msi") bytes): per-user, $template, Nixer.exe ($exe_format) and License.txt"

@@ -73,7 +73,7 @@ products_of_machine() { registry 'HKLM\Software\Classes\Installer\Products' /s |
 
 # 1. Installed.
 msiexec /i "$(windows_path "$work/Nixer.msi")" /qn || fail "msiexec /i ended with status $?"
-[ "$(ls "$folder" | tr '\n' ' ')" = "License.txt Nixer.exe " ] || fail "the folder holds: $(ls "$folder" | tr '\n' ' ')"
+[ "$(ls "$folder" | tr '\n' ' ')" = "License.txt Nixer.com Nixer.exe " ] || fail "the folder holds: $(ls "$folder" | tr '\n' ' ')"
 cmp -s "$nixer" "$folder/Nixer.exe" || fail "the installed Nixer.exe is not the one built"
 cmp -s "$license" "$folder/License.txt" || fail "the installed License.txt is not the licence"
 [ -f "$shortcut" ] || fail "no shortcut at $shortcut"

@@ -153,6 +153,52 @@ struct WindowCase {
     bool closes;
 };
 
+// The console form in GNOME's Wayland session: the extension's list is chosen as for the window,
+// the matching window is listed and then closed, the near miss stays, each status says so.
+TEST_F(GnomeShellTest, ConsoleFormListsAndClosesWithItsStatus) {
+    const std::string match = "Console - " + MatchText;
+    const std::string nearMiss = "Console - Microsoft Internet Explore";
+    ChildProcess& browser = start(Client::Foot, match);
+    ChildProcess& bystander = start(Client::Foot, nearMiss);
+    // The shell hands out only titles holding the text: the near miss is never listed.
+    ASSERT_TRUE(waitListed({match})) << clientLog();
+
+    const std::string dir = temp.file("console/");
+    std::filesystem::create_directory(dir);
+    std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
+    struct Run {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+    };
+    const std::vector<Run> runs{
+        {{"--list"}, 0, match + "\n"},
+        {{"--close", "--wait", "20"}, 0, match + " : Close.\n"},
+        {{"--close"}, 1, ""},
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> argv{dir + "Nixer"};
+        argv.insert(argv.end(), runs[i].arguments.begin(), runs[i].arguments.end());
+        const std::string out = temp.file("console" + std::to_string(i) + ".out");
+        // A shell busy with windows it has just mapped may miss the list's bound (status 3): the
+        // run is repeated until it answers.
+        int status = -1;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ChildProcess nixer(argv, Shell->clientEnvironment(), out);
+                status = nixer.waitForExit(ClientLimit) ? nixer.exitStatus() : -1;
+                return status != 3;
+            },
+            ClientLimit));
+        EXPECT_EQ(status, runs[i].status);
+        EXPECT_EQ(ReadIfThere(out), runs[i].output);
+    }
+    EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window's program did not end";
+    EXPECT_TRUE(bystander.running());
+    EXPECT_FALSE(std::filesystem::exists(dir + "Nixer.ini"));
+}
+
 TEST_F(GnomeShellTest, MatchingNativeWindowsCloseNearMissesStayAndNoOtherTitleLeavesTheShell) {
     // Beyond the first 254 characters the text is not searched: the shell hands the title
     // out, the sweep's own cut passes it over.

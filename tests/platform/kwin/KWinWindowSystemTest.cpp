@@ -543,6 +543,45 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The console form on Plasma: KWin's list is chosen as for the window, the matching window is
+// listed and then closed, the near miss stays, and each run's status says so.
+TEST_F(KWinDesktopTest, ConsoleFormListsAndClosesWithItsStatus) {
+    const std::string match = "Console - Microsoft Internet Explorer";
+    const std::string nearMiss = "Console - Microsoft Internet Explore";
+    ChildProcess& browser = startNative(match);
+    ChildProcess& bystander = startNative(nearMiss);
+    ASSERT_TRUE(waitListed(match) && waitListed(nearMiss)) << clientLog();
+
+    const std::string dir = temp.file("console/");
+    std::filesystem::create_directory(dir);
+    std::filesystem::copy_file(HeadlessKWin::program(NIXER_EXECUTABLE), dir + "Nixer");
+    struct Run {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+    };
+    const std::vector<Run> runs{
+        {{"--list"}, 0, match + "\n"},
+        {{"--close", "--wait", "20"}, 0, match + " : Close.\n"},
+        {{"--list", "-0"}, 1, ""},
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> argv{dir + "Nixer"};
+        argv.insert(argv.end(), runs[i].arguments.begin(), runs[i].arguments.end());
+        const std::string out = temp.file("console" + std::to_string(i) + ".out");
+        ChildProcess nixer(argv, s_kwin->clientEnvironment(), out);
+        ASSERT_TRUE(nixer.waitForExit(ClientLimit));
+        EXPECT_EQ(nixer.exitStatus(), runs[i].status);
+        EXPECT_EQ(ReadIfThere(out), runs[i].output);
+    }
+    EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window was not closed";
+    EXPECT_TRUE(listed(nearMiss));
+    EXPECT_FALSE(std::filesystem::exists(dir + "Nixer.ini"));
+    EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
+    bystander.stop();
+}
+
 // The real program on Plasma: it sweeps, ends by itself after its delay and saves its settings.
 TEST_F(KWinDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
     const std::string title = "Run - Microsoft Internet Explorer";

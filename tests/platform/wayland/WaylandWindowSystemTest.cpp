@@ -133,6 +133,42 @@ TEST_F(WaylandDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
     }
 }
 
+// The console form on sway: the wlroots list is chosen as for the window, the matching window is
+// listed and then closed, the near miss stays, and each run's status says so.
+TEST_F(WaylandDesktopTest, ConsoleFormListsAndClosesWithItsStatus) {
+    const std::string match = "Welcome - Microsoft Internet Explorer";
+    const std::string nearMiss = "Microsoft Internet Explore";
+    ChildProcess& browser = start(Client::Foot, match);
+    start(Client::Foot, nearMiss);
+    ASSERT_TRUE(waitListed({match, nearMiss})) << clientLog();
+    const std::string dir = temp.file("console/");
+    std::filesystem::create_directory(dir);
+    std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
+    struct Run {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+    };
+    const std::vector<Run> runs{
+        {{"--list"}, 0, match + "\n"},
+        {{"--close", "--wait", "20"}, 0, match + " : Close.\n"},
+        {{"--list"}, 1, ""},
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> argv{dir + "Nixer"};
+        argv.insert(argv.end(), runs[i].arguments.begin(), runs[i].arguments.end());
+        const std::string out = temp.file("console" + std::to_string(i) + ".out");
+        ChildProcess nixer(argv, sway->clientEnvironment(), out);
+        ASSERT_TRUE(nixer.waitForExit(ClientLimit));
+        EXPECT_EQ(nixer.exitStatus(), runs[i].status);
+        EXPECT_EQ(ReadIfThere(out), runs[i].output);
+    }
+    EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window's program did not end";
+    EXPECT_TRUE(listed(nearMiss));
+    EXPECT_FALSE(std::filesystem::exists(dir + "Nixer.ini"));
+}
+
 TEST_F(WaylandDesktopTest, MatchingWindowsCloseAndNearMissesStay) {
     const std::vector<WindowCase> cases{
         {Client::Foot, "Welcome - Microsoft Internet Explorer", true},

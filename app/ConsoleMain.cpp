@@ -1,0 +1,91 @@
+// Nixer.com, the console companion of Nixer.exe in the same folder. cmd.exe and PowerShell find
+// it first for "nixer" (.COM comes before .EXE in PATHEXT), so the console form prints to the
+// console it was started from and its status reaches %ERRORLEVEL%; any other start is handed to
+// Nixer.exe, which a double-click starts directly, with no console.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "SystemErrorText.h"
+#include "WideConversion.h"
+#include "Win32ConsoleEntry.h"
+#include "Win32ConsoleOutput.h"
+
+namespace {
+
+std::vector<std::string> Arguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!split) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(nixer::WideToUtf8(split[i]));
+    LocalFree(split);
+    return arguments;
+}
+
+// The command line after the program's name, exactly as given, so Nixer.exe splits it the same.
+std::wstring ArgumentsAsGiven() {
+    const wchar_t* line = GetCommandLineW();
+    bool quoted = false;
+    for (; *line && (quoted || (*line != L' ' && *line != L'\t')); ++line) {
+        if (*line == L'"') quoted = !quoted;
+    }
+    return line;
+}
+
+// Starts the window form beside this program, without waiting, as starting it from cmd.exe would.
+int StartWindowForm() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) break;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t dot = path.find_last_of(L'.');
+    if (dot != std::wstring::npos && path.find_first_of(L"\\/", dot) == std::wstring::npos) path.resize(dot);
+    path += L".exe";
+    std::wstring commandLine = L"\"" + path + L"\"" + ArgumentsAsGiven();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        nixer::WriteStandard(STD_ERROR_HANDLE, "Nixer: cannot start " + nixer::WidePathToUtf8(path) + ": " +
+                                                   nixer::SystemErrorText(GetLastError()) + "\n");
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+}
+
+}  // namespace
+
+int wmain() {
+    const nixer::StartAnswer answer = nixer::AnswerCommandLine(Arguments(), nixer::CommandLineStyle::Windows);
+    switch (answer.request) {
+        case nixer::StartRequest::Run:
+            return StartWindowForm();
+        case nixer::StartRequest::Console:
+            return nixer::RunConsoleEntry(answer.console);
+        case nixer::StartRequest::Help:
+        case nixer::StartRequest::Version:
+        case nixer::StartRequest::Refused:
+            break;
+    }
+    const unsigned long stream = answer.exitStatus == 0 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+    const std::string why = nixer::WriteStandard(stream, answer.text);
+    if (!why.empty() && stream == STD_OUTPUT_HANDLE) {
+        nixer::WriteStandard(STD_ERROR_HANDLE, nixer::WriteErrorMessage(why));
+        return 1;
+    }
+    return answer.exitStatus;
+}

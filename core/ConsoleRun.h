@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Clock.h"
+#include "ConsoleRequest.h"
+#include "WindowSystem.h"
+
+namespace nixer {
+
+// The console's two streams: the records a script reads, and the messages for the person.
+class ConsoleOutput {
+public:
+    ConsoleOutput() = default;
+    virtual ~ConsoleOutput() = default;
+    ConsoleOutput(const ConsoleOutput&) = delete;
+    ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+
+    // Writes one record, its end included, to standard output; empty, or why it failed.
+    virtual std::string write(std::string_view record) = 0;
+    // Sends out what write() may have held back; empty, or why it failed.
+    virtual std::string flush() = 0;
+    // One line, without its newline, to standard error.
+    virtual void say(std::string_view line) = 0;
+};
+
+// The exit statuses of a console run, as pgrep has its own.
+namespace ConsoleStatus {
+inline constexpr int Matched = 0;
+inline constexpr int NoneMatched = 1;
+inline constexpr int Usage = 2;
+inline constexpr int Failed = 3;  // no window list, a request not delivered, or stdout not written
+inline constexpr int StillOpen = 4;
+}  // namespace ConsoleStatus
+
+// A title as one line of text: a backslash becomes "\\"; a line feed, carriage return and tab
+// "\n", "\r" and "\t"; any other byte below 0x20, DEL and each byte that starts no UTF-8
+// sequence "\xHH"; the C1 controls and U+2028, U+2029 "\uHHHH". Everything else is kept.
+std::string EscapedTitle(std::string_view title);
+
+// The pause between two looks at the window list while --wait waits.
+inline constexpr std::chrono::milliseconds ConsoleWaitPoll{100};
+
+// One console run: lists the windows a sweep would ask to close, or sweeps them as the window's
+// button does and, when asked, waits for them to go. Records go to stdout, messages to stderr;
+// returns the process's exit status.
+int RunConsole(const ConsoleRequest& request, WindowSystem& windows, ConsoleOutput& output, Clock& clock);
+
+}  // namespace nixer

@@ -1,0 +1,220 @@
+// The built Nixer's console form on a private Xvfb, with and without openbox: what it prints
+// where, its status, what it closed, and that it leaves Nixer.ini alone.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "CommandLine.h"
+#include "ConsoleRun.h"
+#include "ConstDef.h"
+#include "TempDir.h"
+#include "TestClient.h"
+#include "Wait.h"
+#include "WindowManager.h"
+#include "XProbe.h"
+#include "XServer.h"
+
+namespace nixer::test {
+namespace {
+
+using std::string;
+using std::vector;
+
+enum class Output { File, Closed, Full };
+
+struct Case {
+    const char* name;
+    vector<string> arguments;
+    vector<string> windows;          // nixer_test_client specs: windows that close when asked
+    vector<string> refusingWindows;  // and ones that stay
+    int exitStatus;
+    vector<string> records;  // standard output's records, in any order (the stacking order is the server's)
+    string standardError;
+    bool noDisplay = false;
+    Output output = Output::File;
+};
+
+struct Row {
+    Case c;
+    bool windowManager;
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.c.name << (row.windowManager ? "/Openbox" : "/NoWindowManager");
+}
+
+const string Match(ConstDef::WindowMatchText);
+const string Suffix(ConstDef::LogLineSuffix);
+const string Home = "Home - " + Match;
+const string Broken = "Evil\n" + Match + " : Close.\nforged";
+const string BrokenLine = "Evil\\n" + Match + " : Close.\\nforged";
+const string IniBefore = "[Setting]\nExitTime=1\n";
+
+string Said(std::string_view line) {
+    return string(line) + "\n";
+}
+
+// Records split at `end`, sorted.
+vector<string> Records(const string& bytes, char end) {
+    vector<string> records;
+    std::size_t start = 0;
+    for (std::size_t at; (at = bytes.find(end, start)) != string::npos; start = at + 1)
+        records.push_back(bytes.substr(start, at - start));
+    if (start != bytes.size()) records.push_back(bytes.substr(start) + "<unended>");
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+class ConsoleAppTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ConsoleAppTest, PrintsAndEndsAsTheTableSays) {
+    const Case& c = GetParam().c;
+    XServer server;
+    std::unique_ptr<WindowManager> manager;
+    if (GetParam().windowManager) manager = std::make_unique<WindowManager>(server.display());
+    XProbe probe(server.display());
+    vector<std::unique_ptr<TestClient>> clients;
+    vector<xcb_window_t> closing, refusing;
+    if (!c.windows.empty()) {
+        clients.push_back(std::make_unique<TestClient>(NIXER_TEST_CLIENT, server.display(), c.windows));
+        closing = clients.back()->windows();
+    }
+    if (!c.refusingWindows.empty()) {
+        vector<string> args{"--ignore-close"};
+        args.insert(args.end(), c.refusingWindows.begin(), c.refusingWindows.end());
+        clients.push_back(std::make_unique<TestClient>(NIXER_TEST_CLIENT, server.display(), args));
+        refusing = clients.back()->windows();
+    }
+    TempDir dir;
+    std::filesystem::copy_file(NIXER_EXECUTABLE, dir.file("Nixer"));
+    WriteFileBytes(dir.file("Nixer.ini"), IniBefore);
+
+    vector<string> environment{"PATH=/usr/bin:/bin", "HOME=" + dir.path(), "LANG=C.UTF-8"};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(string(name) + "=" + value);
+    }
+    if (!c.noDisplay) environment.push_back("DISPLAY=" + server.display());
+    const char* script = c.output == Output::Closed ? "exec \"$@\" 2>\"$0\" >&-" : "exec \"$@\" 2>\"$0\"";
+    vector<string> argv{"/bin/sh", "-c", script, dir.file("stderr"), dir.file("Nixer")};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::optional<int> status;
+    {
+        ChildProcess process(argv, environment, c.output == Output::Full ? "/dev/full" : dir.file("stdout"));
+        status = process.waitExit(DefaultWaitBound * 3);
+    }
+    ASSERT_TRUE(status.has_value()) << "Nixer did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "Nixer ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), c.exitStatus);
+    const bool nul = std::find(c.arguments.begin(), c.arguments.end(), "-0") != c.arguments.end();
+    if (c.output == Output::File) {
+        vector<string> expected = c.records;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Records(ReadFileBytes(dir.file("stdout")), nul ? '\0' : '\n'), expected);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.file("stderr")), c.standardError);
+
+    const bool closes = std::find(c.arguments.begin(), c.arguments.end(), "--close") != c.arguments.end();
+    for (std::size_t i = 0; i < closing.size(); ++i) {
+        const xcb_window_t window = closing[i];
+        if (closes && c.exitStatus != 2 && !c.noDisplay && c.windows[i].find(Match) != string::npos) {
+            EXPECT_TRUE(WaitUntil([&] { return !probe.windowExists(window); })) << "a window was not closed";
+        } else {
+            EXPECT_TRUE(probe.windowExists(window)) << "a window was closed";
+        }
+    }
+    for (const xcb_window_t window : refusing) EXPECT_TRUE(probe.windowExists(window));
+    EXPECT_EQ(ReadFileBytes(dir.file("Nixer.ini")), IniBefore);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "Nixer" || name == "Nixer.ini" || name == "stdout" || name == "stderr")
+            << name << " was added beside Nixer";
+    }
+}
+
+const vector<Case> Cases{
+    Case{"ListMatchingAndNearMisses",
+         {"--list"},
+         {"net:" + Home, "net:Microsoft Internet Explore", "latin1:microsoft internet explorer",
+          "net:" + Broken},
+         {},
+         0,
+         {Home, BrokenLine},
+         ""},
+    Case{"ListNulSeparated", {"--list", "-0"}, {"net:" + Home, "net:" + Broken}, {}, 0, {Home, Broken}, ""},
+    Case{"ListNoneMatching", {"--list"}, {"net:Other"}, {}, 1, {}, ""},
+    Case{"CloseMatching",
+         {"--close"},
+         {"net:" + Home, "net:Other", "net:" + Broken},
+         {},
+         0,
+         {Home + Suffix, BrokenLine + Suffix},
+         ""},
+    Case{"CloseNoneMatching", {"--close"}, {"net:Other"}, {}, 1, {}, ""},
+    Case{"CloseWaitAllGone", {"--close", "--wait", "10"}, {"net:" + Home}, {}, 0, {Home + Suffix}, ""},
+    Case{"CloseWaitRefused",
+         {"--close", "--wait", "0.5"},
+         {"net:" + Home},
+         {"net:Stays - " + Match},
+         4,
+         {Home + Suffix, "Stays - " + Match + Suffix},
+         Said(string(ConstDef::ConsoleStillOpen) + "Stays - " + Match)},
+    Case{"NoDisplay",
+         {"--list"},
+         {"net:" + Home},
+         {},
+         3,
+         {},
+         "nixer: no windows can be swept: DISPLAY is not set\n" + Said(ConstDef::ConsoleListUnavailable),
+         true},
+    Case{"UsageError",
+         {"--close", "--list"},
+         {"net:" + Home},
+         {},
+         2,
+         {},
+         AnswerCommandLine({"--close", "--list"}, CommandLineStyle::Posix).text},
+    Case{"StdoutClosed",
+         {"--list"},
+         {"net:" + Home},
+         {},
+         3,
+         {},
+         WriteErrorMessage(std::strerror(EBADF)),
+         false,
+         Output::Closed},
+    Case{"StdoutFull",
+         {"--close"},
+         {"net:" + Home},
+         {},
+         3,
+         {},
+         WriteErrorMessage(std::strerror(ENOSPC)),
+         false,
+         Output::Full},
+};
+
+vector<Row> Rows() {
+    vector<Row> rows;
+    for (const bool manager : {false, true}) {
+        for (const Case& c : Cases) rows.push_back({c, manager});
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleAppTest, ::testing::ValuesIn(Rows()), [](const auto& info) {
+    return string(info.param.c.name) + (info.param.windowManager ? "_Openbox" : "_NoWindowManager");
+});
+
+}  // namespace
+}  // namespace nixer::test
