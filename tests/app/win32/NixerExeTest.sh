@@ -117,13 +117,14 @@ cmp "$work/expected.ini" "$run/Nixer.ini" || {
 }
 echo "ok: at 150 % the window is 1.5 times the stored frame; Nixer.ini came back unchanged"
 
-# 4. Back at 100 %, in a session begun at that density. No countdown: the window must be on
-#    the screen for Alt+X to reach it and end Nixer.
-wineserver -k </dev/null >/dev/null 2>&1 || true
-wineserver -w </dev/null >/dev/null 2>&1 || true
+# 4. Back at 100 %, each case in a session of its own begun at that density, so that no window
+#    state Wine keeps from the case before can hold up the next. No countdown: the window must be
+#    on the screen for Alt+X to reach it and end Nixer.
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 # fitted WHAT STORED_FRAME LEFT TOP WIDTH HEIGHT: the window comes up at that frame, which is written.
 fitted() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
     printf '[Setting]\r\nExitTime=0\r\n%b' "$2" >"$run/Nixer.ini"
     wine "$run/Nixer.exe" </dev/null >/dev/null 2>&1 &
     nixer_pid=$!
