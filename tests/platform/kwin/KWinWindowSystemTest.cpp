@@ -498,6 +498,27 @@ INSTANTIATE_TEST_SUITE_P(Failures, MidSweepKWinTest,
                                            MidSweepCase{"OneWindowGoneMeanwhile", "['1']", "1 Closed.", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The console form over a KWin whose closing run never reports: neither window is said to be
+// closed, each is told as not asked, and the status says a request could not be delivered.
+TEST(MidSweepKWinConsoleTest, TellsNoFalseLineAndEndsWithStatusThree) {
+    test::BusPeer kwin(MidSweepKWinScript(nullptr));
+    ASSERT_EQ(kwin.failure(), "");
+    test::TempDir temp;
+    const std::string log = temp.file("nixer.log");
+    ChildProcess nixer({NIXER_EXECUTABLE, "--close"},
+                       {"DBUS_SESSION_BUS_ADDRESS=" + kwin.address(), "XDG_RUNTIME_DIR=" + kwin.runtimeDir(),
+                        "NIXER_WINDOW_SYSTEM=kwin", "HOME=" + temp.path()},
+                       log);
+    ASSERT_TRUE(nixer.waitForExit(ClientLimit)) << ReadIfThere(log);
+    EXPECT_EQ(nixer.exitStatus(), 3) << ReadIfThere(log);
+    const std::string said = ReadIfThere(log);
+    EXPECT_EQ(said.find(" : Close."), std::string::npos) << said;
+    for (const char* title : {"A - Microsoft Internet Explorer", "B - Microsoft Internet Explorer"}) {
+        EXPECT_NE(said.find(std::string("\"") + title + "\" could not be asked to close"), std::string::npos)
+            << said;
+    }
+}
+
 struct PlaceCase {
     const char* name;
     void (*make)(const std::string& path);
