@@ -104,7 +104,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     chmod 644 "$work/program/Nixer.ini"
     : >"$work/home/not-a-folder"
     chown nobody:nogroup "$work/home/not-a-folder"
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     tries=0
     until grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; do
@@ -119,6 +119,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         "HOME=/root|/root/.config/nixer/Nixer.ini: cannot create the folder /root/.config: Permission denied"; do
         setting=${case%%|*}
         expected="nixer: Unable to write to ${case#*|}"
+        kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb ended before the case $setting"; }
         (cd "$work/home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
             env -i PATH=/usr/bin:/bin HOME="$work/home" "$setting" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
             timeout 60 "$work/program/Nixer") 2>"$work/stderr" &
