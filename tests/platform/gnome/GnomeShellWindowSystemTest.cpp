@@ -186,6 +186,8 @@ TEST_F(GnomeShellTest, ConsoleFormListsAndClosesWithItsStatus) {
         int status = -1;
         ASSERT_TRUE(WaitUntil(
             [&] {
+                // Each try's output alone: the log is appended to.
+                std::filesystem::remove(out);
                 ChildProcess nixer(argv, Shell->clientEnvironment(), out);
                 status = nixer.waitForExit(ClientLimit) ? nixer.exitStatus() : -1;
                 return status != 3;
