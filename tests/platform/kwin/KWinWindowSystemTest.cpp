@@ -505,7 +505,7 @@ TEST(MidSweepKWinConsoleTest, TellsNoFalseLineAndEndsWithStatusThree) {
     ASSERT_EQ(kwin.failure(), "");
     test::TempDir temp;
     const std::string log = temp.file("nixer.log");
-    ChildProcess nixer({NIXER_EXECUTABLE, "--close"},
+    ChildProcess nixer({HeadlessKWin::program(NIXER_EXECUTABLE), "--close"},
                        {"DBUS_SESSION_BUS_ADDRESS=" + kwin.address(), "XDG_RUNTIME_DIR=" + kwin.runtimeDir(),
                         "NIXER_WINDOW_SYSTEM=kwin", "HOME=" + temp.path()},
                        log);
