@@ -3,29 +3,18 @@
 // console it was started from and its status reaches %ERRORLEVEL%; any other start is handed to
 // Nixer.exe, which a double-click starts directly, with no console.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "ProgramArguments.h"
 #include "SystemErrorText.h"
 #include "WideConversion.h"
 #include "Win32ConsoleEntry.h"
 #include "Win32ConsoleOutput.h"
 
 namespace {
-
-std::vector<std::string> Arguments() {
-    std::vector<std::string> arguments;
-    int count = 0;
-    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!split) return arguments;
-    for (int i = 1; i < count; ++i) arguments.push_back(nixer::WideToUtf8(split[i]));
-    LocalFree(split);
-    return arguments;
-}
 
 // The command line after the program's name, exactly as given, so Nixer.exe splits it the same.
 std::wstring ArgumentsAsGiven() {
@@ -70,7 +59,8 @@ int StartWindowForm() {
 }  // namespace
 
 int wmain() {
-    const nixer::StartAnswer answer = nixer::AnswerCommandLine(Arguments(), nixer::CommandLineStyle::Windows);
+    const nixer::StartAnswer answer =
+        nixer::AnswerCommandLine(nixer::ProgramArguments(), nixer::CommandLineStyle::Windows);
     switch (answer.request) {
         case nixer::StartRequest::Run:
             return StartWindowForm();

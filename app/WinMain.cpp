@@ -1,6 +1,4 @@
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdint>
 #include <string>
@@ -12,8 +10,8 @@
 #include "MessageLoop.h"
 #include "NixerForms.h"
 #include "NixerStart.h"
+#include "ProgramArguments.h"
 #include "StartAnswerBox.h"
-#include "WideConversion.h"
 #include "Win32AddressOpener.h"
 #include "Win32ConsoleEntry.h"
 #include "Win32ExecutableLocation.h"
@@ -23,17 +21,6 @@
 #include "Win32WindowSystem.h"
 
 namespace {
-
-// The arguments after the program's own name, split as the C runtime would, in UTF-8.
-std::vector<std::string> Arguments() {
-    std::vector<std::string> arguments;
-    int count = 0;
-    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!split) return arguments;
-    for (int i = 1; i < count; ++i) arguments.push_back(nixer::WideToUtf8(split[i]));
-    LocalFree(split);
-    return arguments;
-}
 
 // Nixer on Windows: the answers in message boxes, the windows the system's own dialogs.
 class Win32Start final : public nixer::StartHost {
@@ -78,5 +65,5 @@ private:
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     Win32Start start(showCommand);
-    return nixer::StartNixer(Arguments(), nixer::CommandLineStyle::Windows, {}, start);
+    return nixer::StartNixer(nixer::ProgramArguments(), nixer::CommandLineStyle::Windows, {}, start);
 }
