@@ -17,6 +17,7 @@
 
 #include "BrowserSweep.h"
 #include "BusPeer.h"
+#include "ConsoleRuns.h"
 #include "ConstDef.h"
 #include "DesktopAdapters.h"
 #include "GnomeShellWindowSystem.h"
@@ -166,36 +167,12 @@ TEST_F(GnomeShellTest, ConsoleFormListsAndClosesWithItsStatus) {
     const std::string dir = temp.file("console/");
     std::filesystem::create_directory(dir);
     std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
-    struct Run {
-        std::vector<std::string> arguments;
-        int status;
-        std::string output;
-    };
-    const std::vector<Run> runs{
+    const std::vector<test::ConsoleRun> runs{
         {{"--list"}, 0, match + "\n"},
         {{"--close", "--wait", "20"}, 0, match + " : Close.\n"},
         {{"--close"}, 1, ""},
     };
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::vector<std::string> argv{dir + "Nixer"};
-        argv.insert(argv.end(), runs[i].arguments.begin(), runs[i].arguments.end());
-        const std::string out = temp.file("console" + std::to_string(i) + ".out");
-        // A shell busy with windows it has just mapped may miss the list's bound (status 3): the
-        // run is repeated until it answers.
-        int status = -1;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                // Each try's output alone: the log is appended to.
-                std::filesystem::remove(out);
-                ChildProcess nixer(argv, Shell->clientEnvironment(), out);
-                status = nixer.waitForExit(ClientLimit) ? nixer.exitStatus() : -1;
-                return status != 3;
-            },
-            ClientLimit));
-        EXPECT_EQ(status, runs[i].status);
-        EXPECT_EQ(ReadIfThere(out), runs[i].output);
-    }
+    test::ExpectConsoleRuns(dir + "Nixer", Shell->clientEnvironment(), runs, dir, ClientLimit, true);
     EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window's program did not end";
     EXPECT_TRUE(bystander.running());
     EXPECT_FALSE(std::filesystem::exists(dir + "Nixer.ini"));

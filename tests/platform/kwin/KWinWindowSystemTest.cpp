@@ -18,6 +18,7 @@
 
 #include "BrowserSweep.h"
 #include "BusPeer.h"
+#include "ConsoleRuns.h"
 #include "DesktopAdapters.h"
 #include "HeadlessKWin.h"
 #include "HungDesktopCheck.h"
@@ -576,26 +577,12 @@ TEST_F(KWinDesktopTest, ConsoleFormListsAndClosesWithItsStatus) {
     const std::string dir = temp.file("console/");
     std::filesystem::create_directory(dir);
     std::filesystem::copy_file(HeadlessKWin::program(NIXER_EXECUTABLE), dir + "Nixer");
-    struct Run {
-        std::vector<std::string> arguments;
-        int status;
-        std::string output;
-    };
-    const std::vector<Run> runs{
+    const std::vector<test::ConsoleRun> runs{
         {{"--list"}, 0, match + "\n"},
         {{"--close", "--wait", "20"}, 0, match + " : Close.\n"},
         {{"--list", "-0"}, 1, ""},
     };
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::vector<std::string> argv{dir + "Nixer"};
-        argv.insert(argv.end(), runs[i].arguments.begin(), runs[i].arguments.end());
-        const std::string out = temp.file("console" + std::to_string(i) + ".out");
-        ChildProcess nixer(argv, s_kwin->clientEnvironment(), out);
-        ASSERT_TRUE(nixer.waitForExit(ClientLimit));
-        EXPECT_EQ(nixer.exitStatus(), runs[i].status);
-        EXPECT_EQ(ReadIfThere(out), runs[i].output);
-    }
+    test::ExpectConsoleRuns(dir + "Nixer", s_kwin->clientEnvironment(), runs, dir, ClientLimit);
     EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window was not closed";
     EXPECT_TRUE(listed(nearMiss));
     EXPECT_FALSE(std::filesystem::exists(dir + "Nixer.ini"));

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "BrowserSweep.h"
+#include "ConsoleRuns.h"
 #include "DesktopAdapters.h"
 #include "HeadlessSway.h"
 #include "NativeClient.h"
@@ -144,26 +145,12 @@ TEST_F(WaylandDesktopTest, ConsoleFormListsAndClosesWithItsStatus) {
     const std::string dir = temp.file("console/");
     std::filesystem::create_directory(dir);
     std::filesystem::copy_file(NIXER_EXECUTABLE, dir + "Nixer");
-    struct Run {
-        std::vector<std::string> arguments;
-        int status;
-        std::string output;
-    };
-    const std::vector<Run> runs{
+    const std::vector<test::ConsoleRun> runs{
         {{"--list"}, 0, match + "\n"},
         {{"--close", "--wait", "20"}, 0, match + " : Close.\n"},
         {{"--list"}, 1, ""},
     };
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::vector<std::string> argv{dir + "Nixer"};
-        argv.insert(argv.end(), runs[i].arguments.begin(), runs[i].arguments.end());
-        const std::string out = temp.file("console" + std::to_string(i) + ".out");
-        ChildProcess nixer(argv, sway->clientEnvironment(), out);
-        ASSERT_TRUE(nixer.waitForExit(ClientLimit));
-        EXPECT_EQ(nixer.exitStatus(), runs[i].status);
-        EXPECT_EQ(ReadIfThere(out), runs[i].output);
-    }
+    test::ExpectConsoleRuns(dir + "Nixer", sway->clientEnvironment(), runs, dir, ClientLimit);
     EXPECT_TRUE(browser.waitForExit(ClientLimit)) << "the matching window's program did not end";
     EXPECT_TRUE(listed(nearMiss));
     EXPECT_FALSE(std::filesystem::exists(dir + "Nixer.ini"));
