@@ -36,7 +36,11 @@ fi
 # This outer part hands its signals on (unshare ignores INT and TERM), and takes the whole
 # namespace with it when killed itself: unshare gets SIGKILL then, and with it the script inside.
 if [ "${NIXER_CHROOT_NAMESPACE:-}" != 1 ] || [ "$$" -ne 1 ]; then
-    setpriv --pdeathsig KILL unshare --mount --propagation private --pid --fork --kill-child --mount-proc \
+    # Inside a chroot whose root is no mount point the root's propagation cannot be changed; the
+    # mounts are then left as they are and only this script's own unmounting removes them.
+    propagation=private
+    unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+    setpriv --pdeathsig KILL unshare --mount --propagation "$propagation" --pid --fork --kill-child --mount-proc \
         env NIXER_CHROOT_NAMESPACE=1 "$self" "$@" &
     namespace=$!
     hand_on() { pkill "-$1" -P "$namespace" 2>/dev/null || true; }
