@@ -38,7 +38,8 @@ void NixerRun::tellUnusableSettings(const std::string& whyNoPlace) {
 }
 
 const SweepReport& NixerRun::sweep(SweepView& view) {
-    m_lastSweep = SweepBrowserWindows(m_adapters.windows, view, m_adapters.notices, m_closedCount);
+    std::int32_t shown = 0;
+    m_lastSweep = SweepBrowserWindows(m_adapters.windows, view, m_adapters.notices, shown);
     return m_lastSweep;
 }
 

@@ -57,7 +57,7 @@ public:
     const SweepReport& sweep(SweepView& view);
     const SweepReport& lastSweep() const { return m_lastSweep; }
     // The windows the last sweep asked to close, as the status bar counts them.
-    std::int32_t closedCount() const { return m_closedCount; }
+    std::int32_t closedCount() const { return static_cast<std::int32_t>(m_lastSweep.asked.size()); }
 
     // The taskbar entry's text and every error box's title.
     const std::string& applicationTitle() const { return m_applicationTitle; }
@@ -86,7 +86,6 @@ private:
     std::int32_t m_exitTime;
     ExitCountdown m_countdown;
     SweepReport m_lastSweep;
-    std::int32_t m_closedCount = 0;
     std::string m_applicationTitle;
     std::string m_whyNotSaved;
 };
