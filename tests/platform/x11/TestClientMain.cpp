@@ -122,9 +122,12 @@ int Churn(std::size_t pool) {
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 40, 30, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         const bool lingers = next % 64 == 0;
-        setTitle(window, next++);
+        // As real clients do, the window takes WM_DELETE_WINDOW before it has a title: the server
+        // may serve a sweep between any two of these requests, and a matching window that cannot
+        // yet be asked would rightly be reported as such.
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmProtocols, XCB_ATOM_ATOM, 32, 1,
                             &wmDeleteWindow);
+        setTitle(window, next++);
         xcb_map_window(c, window);
         if (lingers) {
             lingering.insert(window);

@@ -73,7 +73,9 @@ TEST_P(X11ChurnTest, HundredSweepsWhileWindowsComeAndGoAllFinishWithSaneResults)
         SCOPED_TRACE("sweep " + std::to_string(i));
         const vector<string>& lines = views[i].lines;
         EXPECT_EQ(closed[i], static_cast<std::int32_t>(lines.size()));
-        EXPECT_EQ(views[i].status, StatusFor(closed[i]));
+        std::string told;
+        for (const string& line : views[i].said) told += "\n" + line;
+        EXPECT_EQ(views[i].status, StatusFor(closed[i])) << "told:" << told;
         EXPECT_EQ(std::count(lines.begin(), lines.end(), Logged(steadyTitle)), 1);
         for (const string& line : lines) {
             if (line == Logged(steadyTitle)) continue;
