@@ -22,6 +22,7 @@ suite=trixie
 labels='x11|wayland|kde|gnome|app'
 cache=/var/cache/nixer-chroot
 usage() { echo "usage: $0 [-- COMMAND...]" >&2; exit 2; }
+arguments=("$@")
 command=()
 if (($#)); then
     [ "$1" = -- ] && [ $# -ge 2 ] || usage
@@ -41,7 +42,7 @@ if [ "${NIXER_CHROOT_NAMESPACE:-}" != 1 ] || [ "$$" -ne 1 ]; then
     propagation=private
     unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
     setpriv --pdeathsig KILL unshare --mount --propagation "$propagation" --pid --fork --kill-child --mount-proc \
-        env NIXER_CHROOT_NAMESPACE=1 "$self" "$@" &
+        env NIXER_CHROOT_NAMESPACE=1 "$self" ${arguments[@]+"${arguments[@]}"} &
     namespace=$!
     hand_on() { pkill "-$1" -P "$namespace" 2>/dev/null || true; }
     trap 'hand_on INT' INT
