@@ -68,6 +68,20 @@ row list 0 "$work/list.expected" "$work/list.out" --list
 row list-nul 0 "$work/list0.expected" "$work/list0.out" --list -0
 row list-to-full-device 3 "$work/empty" /dev/full --list
 row usage-error 2 "$work/empty" "$work/usage.out" --list --close
+
+# On a console (a terminal, which Wine's console hands the Unicode text to in the terminal's
+# UTF-8), the titles are written as text, not as bytes in the console's code page. The console
+# draws its own cursor and line ends around them, which the comparison leaves aside.
+status=0
+LANG=C.UTF-8 timeout 60 script -qec "wine cmd /c \"cd /d $windows_run && nixer --list\"" /dev/null \
+    </dev/null >"$work/console.raw" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "list-on-a-console: status $status"
+sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/console.raw" | tr -d '\r' | grep -v '^$' >"$work/console.out" || true
+cmp "$work/list.expected" "$work/console.out" || {
+    od -c "$work/console.raw" | head -20 >&2
+    fail "list-on-a-console: the console does not show the titles as they are"
+}
+echo "ok: list-on-a-console"
 window_named "^$home\$" >/dev/null || fail "--list closed a window"
 
 row close 0 "$work/close.expected" "$work/close.out" --close --wait 20
