@@ -35,7 +35,16 @@ pids="$pids $!"
 wait_for grep -q '^[0-9]' "$work/display"
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
-openbox >/dev/null 2>&1 &
+# openbox's default placement looks for free room for each new window, which takes it minutes
+# over 1,000 of them; placing each under the pointer maps them in seconds. Listing and closing
+# do not depend on where the windows stand.
+cat >"$work/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <placement><policy>UnderMouse</policy></placement>
+</openbox_config>
+EOF
+openbox --config-file "$work/rc.xml" >/dev/null 2>&1 &
 pids="$pids $!"
 wait_for wmctrl -m
 
@@ -45,16 +54,21 @@ start_windows() {
     "$client" --generate 1000 10 >"$work/client.out" 2>/dev/null &
     client_pid=$!
     wait_for grep -qx ready "$work/client.out"
-    # openbox takes its time over 1,000 new windows: every tool must see all 100 matching ones.
+    # Every tool must see all 100 matching ones before a run is timed.
     all_seen() {
         [ "$("$nixer" --list | wc -l)" -eq 100 ] && [ "$(list_wmctrl | wc -l)" -eq 100 ]
     }
     wait_for all_seen
 }
+# The next client's windows take the same ids; openbox must have let go of every old window first,
+# or it mistakes new windows for old ones and keeps a gone one in its list, which wmctrl then
+# fails on. Its own list says when it has: wmctrl's empty output would also be such a failure.
 end_windows() {
     kill "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
+    wait_for no_windows
 }
+no_windows() { xprop -root _NET_CLIENT_LIST | grep -qv 0x; }
 
 # Microseconds one run of the command takes, its output thrown away.
 one_run() {
