@@ -13,9 +13,12 @@ namespace {
 
 // Where Qt's window is on this X display, the sweep speaks over Qt's connection: one connection a
 // run. Qt's Xlib display names it, as Qt may have been given one other than DISPLAY.
-std::optional<X11Desktop> ShareQtsConnection(std::string& whyNot) {
+// `underQt` tells whether Qt is on X11 at all; where it is not (the console form, Wayland), the
+// sweep opens a connection of its own.
+std::optional<X11Desktop> ShareQtsConnection(bool& underQt, std::string& whyNot) {
     auto* qtX11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!qtX11 || !qtX11->connection()) return std::nullopt;
+    underQt = qtX11 && qtX11->connection();
+    if (!underQt) return std::nullopt;
     Display* xlib = qtX11->display();
     const char* display = std::getenv("DISPLAY");
     const std::string name = xlib ? DisplayString(xlib) : display ? display : "";
@@ -25,8 +28,9 @@ std::optional<X11Desktop> ShareQtsConnection(std::string& whyNot) {
 }  // namespace
 
 DesktopAdapters AttemptX11(SessionOffer& offer, std::string& whyNot) {
-    std::optional<X11Desktop> x11 = ShareQtsConnection(whyNot);
-    if (!x11 && whyNot.empty()) x11 = OpenX11Desktop(whyNot);
+    bool underQt = false;
+    std::optional<X11Desktop> x11 = ShareQtsConnection(underQt, whyNot);
+    if (!underQt) x11 = OpenX11Desktop(whyNot);
     offer.x11Display = x11.has_value();
     if (!x11) return {};
     return {std::move(x11->windows), std::move(x11->keys)};
