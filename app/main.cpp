@@ -45,7 +45,7 @@ public:
         m_application = nixer::OpenApplication(m_argc, m_argv);
         nixer::InstallFontSubstitutes();
         // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
-        QApplication::setWindowIcon(nixer::AppIcon());
+        QApplication::setWindowIcon(nixer::AppWindowIcon());
         QGuiApplication::setDesktopFileName(QStringLiteral(NIXER_APP_ID));
         m_desktop = nixer::CreateDesktopAdapters();
         return {*m_desktop->windows, *m_desktop->keys, m_disk, m_opener, m_location, m_folders, m_notices};

@@ -1,7 +1,9 @@
 #include "Win32SettingsFolders.h"
 
 #include <windows.h>
-// After windows.h, which they need.
+// After windows.h, which they need; initguid.h first, so that the folder identifiers are defined
+// here, each kept only when used, rather than taken from mingw's libuuid with its whole table.
+#include <initguid.h>
 #include <knownfolders.h>
 #include <shlobj.h>
 

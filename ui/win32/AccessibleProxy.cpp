@@ -37,7 +37,7 @@ public:
     // AccessibleChildren does.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
         } else if (iid == __uuidof(IOleWindow)) {
             *out = static_cast<IOleWindow*>(this);
@@ -186,7 +186,7 @@ LRESULT CALLBACK AnswerForAccessibility(HWND control, UINT message, WPARAM wPara
                                         DWORD_PTR data) {
     auto* traits = reinterpret_cast<TraitsHolder*>(data);
     // The identifiers by __uuidof: the import library of oleacc.dll offers IID_IAccessible as a
-    // function, not as the GUID.
+    // function, not as the GUID, and mingw's libuuid would link its whole table of them.
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         IAccessible* system = nullptr;
         if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),

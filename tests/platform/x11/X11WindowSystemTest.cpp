@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -274,6 +275,56 @@ TEST_F(X11SweepTest, UnmanagedUnmappedWindowUnderOpenboxIsClosedThroughDeleteWin
     SweepBrowserWindows(*m_windows, view, view, closed);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(waitGone(client.windows()[0]));
+}
+
+// Over a connection its owner keeps (Qt's, in the window form): a sweep and its close requests,
+// one of them for a window destroyed since the listing, leave that connection open, the events
+// queued for its owner still there, and none of the sweep's errors among them.
+TEST_F(X11SweepTest, BorrowedConnectionStaysOpenWithItsOwnersEventsAndNoneOfTheSweepsErrors) {
+    startServer(false);
+    TestClient& client =
+        launchClient({"net:First - Microsoft Internet Explorer", "net:Second - Microsoft Internet Explorer"});
+    int screenNumber = 0;
+    xcb_connection_t* owner = xcb_connect(m_server->display().c_str(), &screenNumber);
+    ASSERT_EQ(xcb_connection_has_error(owner), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(owner)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(owner, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(owner, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_CUT_BUFFER0, XCB_ATOM_STRING, 8, 1, "x");
+    // A round trip reads every event sent before its reply: the owner's event is queued before the sweep.
+    std::free(xcb_get_input_focus_reply(owner, xcb_get_input_focus(owner), nullptr));
+    {
+        string whyNot;
+        std::optional<X11Desktop> desktop = ShareX11Desktop(owner, screenNumber, m_server->display(), whyNot);
+        ASSERT_TRUE(desktop) << whyNot;
+        const vector<TopLevelWindow> listed = desktop->windows->topLevelWindows().value();
+        ASSERT_NE(find(listed, client.windows()[0]), nullptr);
+        m_probe->destroy(client.windows()[0]);
+        desktop->windows->postClose(client.windows()[0]);
+        desktop->windows->postClose(client.windows()[1]);
+        EXPECT_EQ(desktop->windows->flush().asked, vector<WindowId>{client.windows()[1]});
+        desktop->keys->shiftHeld();
+    }
+    ASSERT_EQ(xcb_connection_has_error(owner), 0);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(owner, xcb_get_input_focus(owner), &error);
+    EXPECT_NE(focus, nullptr) << "the owner's connection no longer answers";
+    std::free(focus);
+    std::free(error);
+    bool ownersEvent = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(owner)) {
+        if (event->response_type == 0) {
+            ADD_FAILURE() << "an error of the sweep's reached the owner's queue: code "
+                          << int(reinterpret_cast<xcb_generic_error_t*>(event)->error_code);
+        } else if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                   reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == XCB_ATOM_CUT_BUFFER0) {
+            ownersEvent = true;
+        }
+        std::free(event);
+    }
+    EXPECT_TRUE(ownersEvent) << "the sweep took the owner's event";
+    EXPECT_TRUE(waitGone(client.windows()[1]));
+    xcb_disconnect(owner);
 }
 
 TEST_F(X11SweepTest, StaleWindowManagerPropertiesFallBackToDeleteWindow) {

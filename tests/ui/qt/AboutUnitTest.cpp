@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +240,37 @@ TEST(AppIconTest, HasAnImageForEverySizeADesktopAsksFor) {
     const QList<QSize> sizes = AppIcon().availableSizes();
     for (int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+}
+
+// The window manager takes every size a window offers at once, each time the icon is set: only
+// those of a title bar and a taskbar up to 200 %.
+TEST(AppIconTest, WindowIconOffersOnlyTheSmallSizes) {
+    const QList<QSize> expected = {{16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, {64, 64}};
+    EXPECT_EQ(AppWindowIcon().availableSizes(), expected);
+}
+
+// Every size a window draws at any density is the build's own rendering of that size, pixel for
+// pixel, never another size scaled.
+TEST(AppIconTest, EachSizeIsItsOwnRendering) {
+    struct Row {
+        int logical;
+        qreal ratio;
+    };
+    for (const Row& row :
+         {Row{16, 1.0}, Row{16, 1.25}, Row{16, 1.5}, Row{16, 2.0}, Row{32, 1.0}, Row{32, 1.25}, Row{32, 1.5},
+          Row{32, 2.0}, Row{64, 2.0}, Row{128, 1.0}, Row{128, 2.0}}) {
+        const int side = qRound(row.logical * row.ratio);
+        SCOPED_TRACE(QStringLiteral("%1 px at %2").arg(row.logical).arg(row.ratio).toStdString());
+        const QImage rendered(QStringLiteral(":/nixer/icons/nixer-%1.png").arg(side), "png");
+        ASSERT_FALSE(rendered.isNull());
+        QImage drawn = AppIcon().pixmap(QSize(row.logical, row.logical), row.ratio).toImage();
+        EXPECT_EQ(drawn.devicePixelRatio(), row.ratio);
+        drawn.setDevicePixelRatio(1.0);
+        EXPECT_EQ(drawn.size(), rendered.size());
+        // Compared as a pixmap holds them: premultiplied.
+        EXPECT_TRUE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                    rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
