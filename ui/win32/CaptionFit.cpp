@@ -53,9 +53,10 @@ int Win32TextMeasure::width(const Design::Control& control) const {
     HWND window = GetDlgItem(m_window, ControlId(m_design, control.name));
     if (!window) return 0;
     const int pixels = TextWidth(window, control.kind) + Chrome(control.kind, m_dpi);
-    // One pixel more, since the design's edges rather than its widths are scaled, which may take a
-    // pixel off a width; then rounded up into the design's pixels.
-    return static_cast<int>(((pixels + 1) * DesignDpi + m_dpi - 1) / m_dpi);
+    const int design = static_cast<int>((pixels * DesignDpi + m_dpi - 1) / m_dpi);
+    // A control that grows takes a design pixel more, since the design's edges rather than its
+    // widths are scaled, which may take a pixel off a width; one that fits stays as designed.
+    return design > control.rect.width ? design + 1 : design;
 }
 
 }  // namespace nixer
