@@ -19,13 +19,12 @@
 #include "DesignWidgets.h"
 #include "Fonts.h"
 #include "LinkLabel.h"
+#include "QtTextMeasure.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
 
 namespace {
-
-const Design::Window& Form = Design::AboutWindow;
 
 // The design's sizes fit its own font; a substitute font may need more room, descenders and a
 // link's underline included. A label then grows to show its whole text: downwards, and sideways
@@ -49,9 +48,13 @@ void FitToText(QLabel* label) {
 }  // namespace
 
 TAboutForm::TAboutForm(NixerRun& run, QWidget* parent)
-    : QDialog(parent, DesignFrameFlags(Form)), m_run(run), m_logic(*this, &run.countdown(), run.opener()) {
+    : QDialog(parent, DesignFrameFlags(Design::AboutWindow)),
+      m_run(run),
+      m_logic(*this, &run.countdown(), run.opener()) {
     createComponents();
     runHandler(&AboutDialog::FormCreate);
+    FitToCaptions(this, m_form);
+    setFixedSize(DesignRect(m_form.window().client).size());
     for (QLabel* label :
          {ProductName, Version, Copyright, AboutLabel, URLAddressLabel, MailLabel, MailAddressLabel}) {
         FitToText(label);
@@ -62,39 +65,38 @@ TAboutForm::TAboutForm(NixerRun& run, QWidget* parent)
 }
 
 void TAboutForm::createComponents() {
-    setWindowTitle(DesignText(Form.caption));
-    setFont(DesignFont(Form.font));
-    setFixedSize(DesignRect(Form.client).size());
+    setWindowTitle(DesignText(m_form.window().caption));
+    setFont(DesignFont(m_form.window().font));
 
     Panel1 = new QFrame(this);
-    ApplyDesign(Panel1, Form.at("Panel1"));
+    ApplyDesign(Panel1, m_form.window().at("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(Form.at("Panel1").bevel);
+    Panel1->setLineWidth(m_form.window().at("Panel1").bevel);
 
     ProgramIcon = new QLabel(Panel1);
-    ApplyDesign(ProgramIcon, Form.at("ProgramIcon"));
+    ApplyDesign(ProgramIcon, m_form.window().at("ProgramIcon"));
     // The 32 x 32 image at its natural size from the top-left corner, never scaled to the area.
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setScaledContents(false);
     ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
 
-    ProductName = createLabel(Form.at("ProductName"));
-    Version = createLabel(Form.at("Version"));
-    Copyright = createLabel(Form.at("Copyright"));
-    AboutLabel = createLabel(Form.at("AboutLabel"));
-    URLAddressLabel = createLabel(Form.at("URLAddressLabel"));
-    MailLabel = createLabel(Form.at("MailLabel"));
-    MailAddressLabel = createLabel(Form.at("MailAddressLabel"));
+    ProductName = createLabel(m_form.window().at("ProductName"));
+    Version = createLabel(m_form.window().at("Version"));
+    Copyright = createLabel(m_form.window().at("Copyright"));
+    AboutLabel = createLabel(m_form.window().at("AboutLabel"));
+    URLAddressLabel = createLabel(m_form.window().at("URLAddressLabel"));
+    MailLabel = createLabel(m_form.window().at("MailLabel"));
+    MailAddressLabel = createLabel(m_form.window().at("MailAddressLabel"));
 
-    const Design::Control& ok = Form.at("OKButton");
+    const Design::Control& ok = m_form.window().at("OKButton");
     OKButton = new QPushButton(DesignText(ok.caption), this);
     ApplyDesign(OKButton, ok);
-    ApplyDefaultButton(this, Form);
+    ApplyDefaultButton(this, m_form.window());
     connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
 
     // OK has the focus at each showing; the links follow it in the Tab order, for the keyboard
     // and for screen readers.
-    ApplyTabOrder(this, Form);
+    ApplyTabOrder(this, m_form.window());
     OKButton->setFocus();
 }
 
@@ -177,7 +179,7 @@ void TAboutForm::setVisible(bool visible) {
 
 void TAboutForm::keyPressEvent(QKeyEvent* event) {
     // OKButton is also the cancel button: Esc presses it, giving the OK result.
-    if (!HandleDesignKey(this, Form, event)) QDialog::keyPressEvent(event);
+    if (!HandleDesignKey(this, m_form.window(), event)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace nixer

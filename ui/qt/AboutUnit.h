@@ -7,6 +7,7 @@
 #include "AboutDialog.h"
 #include "AboutView.h"
 #include "NixerRun.h"
+#include "ShownWindow.h"
 #include "WindowDesign.h"
 
 class QFrame;
@@ -51,6 +52,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Before the logic, which may reach the widgets built from it.
+    Design::ShownWindow m_form{Design::AboutWindow};
     void createComponents();
     // A label of the panel as designed, with the link look where the design asks for it.
     QLabel* createLabel(const Design::Control& control);

@@ -18,14 +18,13 @@
 #include "DesignLayout.h"
 #include "DesignWidgets.h"
 #include "Fonts.h"
+#include "QtTextMeasure.h"
 #include "SettingUnit.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
 
 namespace {
-
-const Design::Window& Form = Design::MainWindow;
 
 QWidget* Spacer(QWidget* parent, const Design::Control& control) {
     auto* panel = new QWidget(parent);
@@ -60,10 +59,10 @@ void TNixerForm::runHandler(void (NixerWindow::*handler)()) {
 }
 
 void TNixerForm::createComponents() {
-    setObjectName(DesignText(Form.name));
-    setWindowTitle(DesignText(Form.caption));
-    setWindowFlags(DesignFrameFlags(Form));
-    setFont(DesignFont(Form.font));
+    setObjectName(DesignText(m_form.window().name));
+    setWindowTitle(DesignText(m_form.window().caption));
+    setWindowFlags(DesignFrameFlags(m_form.window()));
+    setFont(DesignFont(m_form.window().font));
     // A stored size is taken however small; only the screen bounds it.
     setMinimumSize(ConstDef::MinimumWindowWidth, ConstDef::MinimumWindowHeight);
 
@@ -71,7 +70,7 @@ void TNixerForm::createComponents() {
     setCentralWidget(client);
 
     IEMemo = new QPlainTextEdit(client);
-    ApplyDesign(IEMemo, Form.at("IEMemo"));
+    ApplyDesign(IEMemo, m_form.window().at("IEMemo"));
     IEMemo->setReadOnly(true);
     IEMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     IEMemo->setFocusPolicy(Qt::StrongFocus);
@@ -81,15 +80,17 @@ void TNixerForm::createComponents() {
     IEMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     IEMemo->setMinimumSize(0, 0);
 
-    TopPanel = Spacer(client, Form.at("TopPanel"));
-    LeftPanel = Spacer(client, Form.at("LeftPanel"));
-    RightPanel = Spacer(client, Form.at("RightPanel"));
+    TopPanel = Spacer(client, m_form.window().at("TopPanel"));
+    LeftPanel = Spacer(client, m_form.window().at("LeftPanel"));
+    RightPanel = Spacer(client, m_form.window().at("RightPanel"));
 
-    NixerButton = Button(RightPanel, Form.at("NixerButton"));
-    SettingButton = Button(RightPanel, Form.at("SettingButton"));
-    AboutButton = Button(RightPanel, Form.at("AboutButton"));
-    ExitButton = Button(RightPanel, Form.at("ExitButton"));
-    ApplyDefaultButton(this, Form);
+    NixerButton = Button(RightPanel, m_form.window().at("NixerButton"));
+    SettingButton = Button(RightPanel, m_form.window().at("SettingButton"));
+    AboutButton = Button(RightPanel, m_form.window().at("AboutButton"));
+    ExitButton = Button(RightPanel, m_form.window().at("ExitButton"));
+    ApplyDefaultButton(this, m_form.window());
+    // The right panel and the window's default width grow to the buttons' captions.
+    FitToCaptions(this, m_form);
     for (QPushButton* button : {NixerButton, SettingButton, AboutButton, ExitButton})
         button->installEventFilter(this);
 
@@ -99,21 +100,21 @@ void TNixerForm::createComponents() {
 
     // Docked like the rest, the status bar is the client area's and not the main window's own.
     StatusBar = new QStatusBar(client);
-    ApplyDesign(StatusBar, Form.at("StatusBar"));
+    ApplyDesign(StatusBar, m_form.window().at("StatusBar"));
     StatusBar->setSizeGripEnabled(true);
     // One permanent text, which passing tooltips and menus never clear.
     m_statusText = new QLabel(StatusBar);
     m_statusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(m_statusText, 1);
 
-    BottomPanel = Spacer(client, Form.at("BottomPanel"));
+    BottomPanel = Spacer(client, m_form.window().at("BottomPanel"));
 
-    auto* layout = new DesignLayout(Form, client);
+    auto* layout = new DesignLayout(m_form.window(), client);
     for (QWidget* docked :
          std::initializer_list<QWidget*>{IEMemo, TopPanel, LeftPanel, RightPanel, StatusBar, BottomPanel})
         layout->addWidget(docked);
 
-    ApplyTabOrder(this, Form);
+    ApplyTabOrder(this, m_form.window());
 
     connect(NixerButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::NixerButtonClick); });
     connect(SettingButton, &QPushButton::clicked, this,
@@ -122,7 +123,7 @@ void TNixerForm::createComponents() {
     connect(ExitButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::ExitButtonClick); });
     connect(ExitTimer, &QTimer::timeout, this, [this] { runHandler(&NixerWindow::ExitTimerTimer); });
 
-    m_outer = QRect(ConstDef::DesignLeft, ConstDef::DesignTop, ConstDef::DesignWidth, ConstDef::DesignHeight);
+    m_outer = DesignRect(m_form.window().bounds);
     applyOuterGeometry();
 }
 
@@ -238,7 +239,7 @@ void TNixerForm::closeEvent(QCloseEvent* event) {
 }
 
 void TNixerForm::keyPressEvent(QKeyEvent* event) {
-    if (!HandleDesignKey(this, Form, event)) QMainWindow::keyPressEvent(event);
+    if (!HandleDesignKey(this, m_form.window(), event)) QMainWindow::keyPressEvent(event);
 }
 
 bool TNixerForm::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include "NixerRun.h"
 #include "NixerView.h"
 #include "NixerWindow.h"
+#include "ShownWindow.h"
 
 class QCoreApplication;
 class QLabel;
@@ -63,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Before the logic, which may reach the widgets built from it.
+    Design::ShownWindow m_form{Design::MainWindow};
     void appendLogLine(const std::string& line) override;
     void setStatusText(const std::string& text) override;
     void sweepEnded() override;

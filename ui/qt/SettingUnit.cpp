@@ -12,45 +12,43 @@
 
 #include "DesignWidgets.h"
 #include "Fonts.h"
+#include "QtTextMeasure.h"
 #include "UpDown.h"
 #include "WindowPlacement.h"
 
 namespace nixer {
 
-namespace {
-
-const Design::Window& Form = Design::SettingWindow;
-
-}  // namespace
+namespace {}  // namespace
 
 TSettingForm::TSettingForm(NixerRun& run, QWidget* parent)
-    : QDialog(parent, DesignFrameFlags(Form)),
+    : QDialog(parent, DesignFrameFlags(Design::SettingWindow)),
       m_run(run),
       m_logic(*this, run.exitTime(), run.settings(), run.settingsPath()) {
-    setWindowTitle(DesignText(Form.caption));
-    setFont(DesignFont(Form.font));
-    setFixedSize(DesignRect(Form.client).size());
+    setWindowTitle(DesignText(m_form.window().caption));
+    setFont(DesignFont(m_form.window().font));
     createComponents();
+    FitToCaptions(this, m_form);
+    setFixedSize(DesignRect(m_form.window().client).size());
 }
 
 void TSettingForm::createComponents() {
-    const Design::Control& label = Form.at("AutoCloseTimeLabel");
+    const Design::Control& label = m_form.window().at("AutoCloseTimeLabel");
     AutoCloseTimeLabel = new QLabel(DesignText(label.caption), this);
     ApplyDesign(AutoCloseTimeLabel, label);
 
-    const Design::Control& box = Form.at("AutoCloseCheckBox");
+    const Design::Control& box = m_form.window().at("AutoCloseCheckBox");
     AutoCloseCheckBox = new QCheckBox(DesignText(box.caption), this);
     ApplyDesign(AutoCloseCheckBox, box);
     // Runs for every change of state, whether a user's click or Space, or a write from code.
     connect(AutoCloseCheckBox, &QCheckBox::toggled, this,
             [this] { runHandler(&SettingDialog::AutoCloseCheckBoxClick); });
 
-    const Design::Control& edit = Form.at("AutoCloseTimeEdit");
+    const Design::Control& edit = m_form.window().at("AutoCloseTimeEdit");
     AutoCloseTimeEdit = new StepEdit(DesignText(edit.caption), this);
     ApplyDesign(AutoCloseTimeEdit, edit);
     AutoCloseTimeEdit->setMaxLength(std::numeric_limits<int>::max());  // any text, any length
 
-    const Design::Control& arrows = Form.at("AutoCloseUpDown");
+    const Design::Control& arrows = m_form.window().at("AutoCloseUpDown");
     AutoCloseUpDown = new UpDown(this);
     ApplyDesign(AutoCloseUpDown, arrows);
     AutoCloseUpDown->setRange(arrows.range.minimum, arrows.range.maximum);
@@ -59,12 +57,12 @@ void TSettingForm::createComponents() {
     // mnemonic, so nothing changes for the keyboard.
     if (edit.label == label.name) AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
-    const Design::Control& ok = Form.at("OkButton");
+    const Design::Control& ok = m_form.window().at("OkButton");
     OkButton = new QPushButton(DesignText(ok.caption), this);
     ApplyDesign(OkButton, ok);
     connect(OkButton, &QPushButton::clicked, this, [this] { runHandler(&SettingDialog::OkButtonClick); });
 
-    const Design::Control& cancel = Form.at("CancelButton");
+    const Design::Control& cancel = m_form.window().at("CancelButton");
     CancelButton = new QPushButton(DesignText(cancel.caption), this);
     ApplyDesign(CancelButton, cancel);
     connect(CancelButton, &QPushButton::clicked, this,
@@ -77,8 +75,8 @@ void TSettingForm::createComponents() {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    ApplyDefaultButton(this, Form);
-    ApplyTabOrder(this, Form);
+    ApplyDefaultButton(this, m_form.window());
+    ApplyTabOrder(this, m_form.window());
 }
 
 void TSettingForm::setVisible(bool visible) {
@@ -103,7 +101,7 @@ void TSettingForm::showEvent(QShowEvent* event) {
 }
 
 void TSettingForm::keyPressEvent(QKeyEvent* event) {
-    if (!HandleDesignKey(this, Form, event)) QDialog::keyPressEvent(event);
+    if (!HandleDesignKey(this, m_form.window(), event)) QDialog::keyPressEvent(event);
 }
 
 void TSettingForm::runHandler(void (SettingDialog::*handler)()) {

@@ -5,6 +5,7 @@
 #include "NixerRun.h"
 #include "SettingDialog.h"
 #include "SettingView.h"
+#include "ShownWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -38,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Before the logic, which may reach the widgets built from it.
+    Design::ShownWindow m_form{Design::SettingWindow};
     bool checked() const override;
     void setChecked(bool checked) override;
     std::string editText() const override;

@@ -11,8 +11,6 @@ namespace nixer {
 
 namespace {
 
-const Design::Window& Form = Design::AboutWindow;
-
 RECT ToRect(const Design::Rect& r) {
     return RECT{r.left, r.top, r.right(), r.bottom()};
 }
@@ -28,20 +26,20 @@ RECT WindowRectIn(HWND parent, HWND child) {
 }  // namespace
 
 TAboutForm::TAboutForm(NixerRun& run, HWND owner)
-    : ModalDialog(Form), m_run(run), m_logic(*this, &run.countdown(), run.opener()) {
+    : ModalDialog(Design::AboutWindow), m_run(run), m_logic(*this, &run.countdown(), run.opener()) {
     create(owner);
     runHandler(&AboutDialog::FormCreate);
 }
 
 void TAboutForm::initDialog() {
     m_tips.create(handle());
-    for (const Design::Control& c : Form.controls) {
+    for (const Design::Control& c : design().controls) {
         if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
     }
 }
 
 bool TAboutForm::isLink(HWND window) const {
-    for (const Design::Control& c : Form.controls) {
+    for (const Design::Control& c : design().controls) {
         if (c.link && control(c.name) == window) return true;
     }
     return false;
@@ -62,9 +60,9 @@ void TAboutForm::layout(UINT dpi) {
         }
         fonts.emplace_back(font, DesignFont(dpi, font.pixelHeight, font.bold, font.underline));
     };
-    addFont(Form.font);
-    for (const Design::Control& c : Form.controls) addFont(c.font);
-    for (const Design::Control& c : Form.controls) {
+    addFont(design().font);
+    for (const Design::Control& c : design().controls) addFont(c.font);
+    for (const Design::Control& c : design().controls) {
         if (HWND window = control(c.name)) {
             for (const auto& [design, font] : fonts) {
                 if (design == c.font) SetWindowFont(window, font);
@@ -74,6 +72,8 @@ void TAboutForm::layout(UINT dpi) {
     m_fonts = std::move(fonts);
     m_tips.setDpi(dpi);
 
+    fitToCaptions(dpi);
+
     // The 32 x 32 image at its natural size for this density, from the top-left of its area.
     const int iconSize = ScaleToDpi(32, dpi);
     OwnedIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NIXER),
@@ -81,7 +81,7 @@ void TAboutForm::layout(UINT dpi) {
     SendMessageW(ProgramIcon(), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     m_icon = std::move(icon);
 
-    for (const Design::Control& c : Form.controls) {
+    for (const Design::Control& c : design().controls) {
         if (c.kind == Design::Kind::Label) {
             placeLabel(c, dpi);
         } else {
@@ -96,7 +96,7 @@ void TAboutForm::placeLabel(const Design::Control& c, UINT dpi) {
     HWND label = control(c.name);
     const DesignFont& font = fontOf(c);
     const SIZE text = TextExtent(label, font, Utf8ToWide(WindowTextUtf8(label)).c_str());
-    RECT rect = ScaleToDpi(ToRect(Form.inClient(c)), dpi);
+    RECT rect = ScaleToDpi(ToRect(design().inClient(c)), dpi);
     if (c.textWidth) {
         rect.right = rect.left + text.cx;
     } else if (const int extra = text.cx - (rect.right - rect.left); extra > 0) {
@@ -120,7 +120,7 @@ void TAboutForm::followMailLabel() const {
 
 void TAboutForm::paintPanel(HDC dc) const {
     // Panel1 is painted, not made a window.
-    const Design::Control& panel = Form.at("Panel1");
+    const Design::Control& panel = design().at("Panel1");
     RECT rect = ScaleToDpi(ToRect(panel.rect), dpi());
     for (int ring = 0; ring < ScaleToDpi(panel.bevel, dpi()); ++ring) {
         DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
@@ -134,11 +134,11 @@ bool TAboutForm::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
             const int id = LOWORD(wParam);
             const int code = HIWORD(wParam);
             // OK is both the default and the cancel button: Enter, Esc, Space and a click give OK.
-            if (DesignCommand(Form, id) == ControlId(Form, "OKButton")) {
+            if (DesignCommand(design(), id) == ControlId(design(), "OKButton")) {
                 endModal(ModalResultOk);
-            } else if (id == ControlId(Form, "URLAddressLabel") && code == STN_CLICKED) {
+            } else if (id == ControlId(design(), "URLAddressLabel") && code == STN_CLICKED) {
                 runHandler(&AboutDialog::URLAddressLabelClick);
-            } else if (id == ControlId(Form, "MailAddressLabel") && code == STN_CLICKED) {
+            } else if (id == ControlId(design(), "MailAddressLabel") && code == STN_CLICKED) {
                 runHandler(&AboutDialog::MailAddressLabelClick);
             } else {
                 return false;
@@ -148,7 +148,7 @@ bool TAboutForm::onMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
         }
         case WM_CTLCOLORSTATIC: {
             const Design::Control* coloured = nullptr;
-            for (const Design::Control& c : Form.controls) {
+            for (const Design::Control& c : design().controls) {
                 if (c.font.colour && control(c.name) == reinterpret_cast<HWND>(lParam)) coloured = &c;
             }
             if (!coloured) return false;
@@ -197,12 +197,12 @@ void TAboutForm::runHandler(void (AboutDialog::*handler)()) {
 
 void TAboutForm::setVersionText(const std::string& text) {
     SetWindowTextUtf8(Version(), text);
-    placeLabel(Form.at("Version"), dpi());
+    placeLabel(design().at("Version"), dpi());
 }
 
 void TAboutForm::setCopyrightText(const std::string& text) {
     SetWindowTextUtf8(Copyright(), text);
-    placeLabel(Form.at("Copyright"), dpi());
+    placeLabel(design().at("Copyright"), dpi());
 }
 
 void TAboutForm::focusOkButton() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AccessibleControls.h"
+#include "CaptionFit.h"
 #include "Dpi.h"
 
 namespace nixer {
@@ -13,7 +14,7 @@ namespace {
 ModalDialog::ShownHook g_shownHook;
 }  // namespace
 
-ModalDialog::ModalDialog(const Design::Window& design) : m_design(design) {}
+ModalDialog::ModalDialog(const Design::Window& design) : m_shown(design) {}
 
 ModalDialog::~ModalDialog() {
     if (!m_dialog) return;
@@ -27,7 +28,7 @@ void ModalDialog::setShownHook(ShownHook hook) {
 }
 
 void ModalDialog::create(HWND owner) {
-    const std::vector<WORD> dialogTemplate = DialogTemplate(m_design);
+    const std::vector<WORD> dialogTemplate = DialogTemplate(design());
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), owner,
                                &ModalDialog::dialogProc, reinterpret_cast<LPARAM>(this));
@@ -39,7 +40,7 @@ INT_PTR CALLBACK ModalDialog::dialogProc(HWND dialog, UINT message, WPARAM wPara
         auto* self = reinterpret_cast<ModalDialog*>(lParam);
         self->m_dialog = dialog;
         TakeOverDialogScaling(dialog);
-        MakeAccessible(dialog, self->m_design);
+        MakeAccessible(dialog, self->design());
         self->initDialog();
         self->applyDpi(WindowDpi(dialog));
         return FALSE;  // the focus is placed at each showing
@@ -83,10 +84,14 @@ void ModalDialog::applyDpi(UINT dpi) {
     GetClientRect(m_dialog, &client);
     const int frameWidth = (outer.right - outer.left) - client.right;
     const int frameHeight = (outer.bottom - outer.top) - client.bottom;
-    SetWindowPos(m_dialog, nullptr, 0, 0, ScaleToDpi(m_design.client.width, dpi) + frameWidth,
-                 ScaleToDpi(m_design.client.height, dpi) + frameHeight,
+    SetWindowPos(m_dialog, nullptr, 0, 0, ScaleToDpi(design().client.width, dpi) + frameWidth,
+                 ScaleToDpi(design().client.height, dpi) + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_dialog, nullptr, TRUE);
+}
+
+void ModalDialog::fitToCaptions(UINT dpi) {
+    m_shown.fit(Win32TextMeasure(m_dialog, design(), dpi));
 }
 
 void ModalDialog::placeControl(int id, const RECT& designRect, UINT dpi) const {
@@ -97,8 +102,8 @@ void ModalDialog::placeControl(int id, const RECT& designRect, UINT dpi) const {
 
 void ModalDialog::placeControl(const Design::Control& c, UINT dpi) const {
     if (c.kind == Design::Kind::Panel) return;
-    const Design::Rect r = m_design.inClient(c);
-    placeControl(ControlId(m_design, c.name), RECT{r.left, r.top, r.right(), r.bottom()}, dpi);
+    const Design::Rect r = design().inClient(c);
+    placeControl(ControlId(design(), c.name), RECT{r.left, r.top, r.right(), r.bottom()}, dpi);
 }
 
 void ModalDialog::focusControl(HWND target) const {

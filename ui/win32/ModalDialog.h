@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "DialogTemplate.h"
+#include "ShownWindow.h"
 #include "WindowDesign.h"
 
 namespace nixer {
@@ -61,8 +62,10 @@ protected:
     // Moves a control of the design to its rectangle; panels are no windows and stay.
     void placeControl(const Design::Control& control, UINT dpi) const;
     HWND control(int id) const { return GetDlgItem(m_dialog, id); }
-    HWND control(std::string_view name) const { return control(ControlId(m_design, name)); }
-    const Design::Window& design() const { return m_design; }
+    HWND control(std::string_view name) const { return control(ControlId(design(), name)); }
+    const Design::Window& design() const { return m_shown.window(); }
+    // Grows the controls to their captions as drawn at `dpi`, once the fonts of that density are set.
+    void fitToCaptions(UINT dpi);
     // Moves the focus the way the dialog manager does, so the default button follows it.
     void focusControl(HWND control) const;
     UINT dpi() const { return m_dpi; }
@@ -76,7 +79,7 @@ private:
     void centreOnScreen();
 
     HWND m_dialog = nullptr;
-    const Design::Window& m_design;
+    Design::ShownWindow m_shown;
     UINT m_dpi = 96;
     bool m_modal = false;
     int m_result = 0;

@@ -6,6 +6,7 @@
 
 #include "AboutUnit.h"
 #include "AccessibleControls.h"
+#include "CaptionFit.h"
 #include "CommonControls.h"
 #include "ConstDef.h"
 #include "DockLayout.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr UINT_PTR ExitTimerId = 1;
 
-const Design::Window& Form = Design::MainWindow;
-
 // A point of a hand-edited Nixer.ini may lie beyond where MulDiv can scale it; it stays as far off.
 LONG ScaledCoordinate(std::int32_t designPixels, UINT dpi) {
     const std::int64_t pixels = std::int64_t{designPixels} * dpi / DesignDpi;
@@ -40,7 +39,7 @@ HICON LoadProgramIcon(int size) {
 }  // namespace
 
 TNixerForm::TNixerForm(NixerRun& run) : m_run(run), m_logic(*this, run) {
-    const std::vector<WORD> dialogTemplate = DialogTemplate(Form);
+    const std::vector<WORD> dialogTemplate = DialogTemplate(m_form.window());
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), nullptr,
                                &TNixerForm::dialogProc, reinterpret_cast<LPARAM>(this));
@@ -80,22 +79,22 @@ void TNixerForm::initControls() {
     HWND memo = IEMemo();
     SendMessageW(memo, EM_SETLIMITTEXT, 0, 0);
     // Esc in the log does what its key rule says, not close the window as the edit would.
-    if (Form.at("IEMemo").keys.escape == Design::Key::Nothing) IgnoreEscape(memo);
+    if (m_form.window().at("IEMemo").keys.escape == Design::Key::Nothing) IgnoreEscape(memo);
     SendMessageW(StatusBar(), SB_SIMPLE, TRUE, 0);
     // The status bar's own answer for its simple text differs between systems; the text set last
     // is the one it shows.
-    MakeAccessible(m_window, Form, [this] { return m_shownStatus; });
-    SendMessageW(m_window, DM_SETDEFID, ControlId(Form, Form.defaultButton), 0);
+    MakeAccessible(m_window, m_form.window(), [this] { return m_shownStatus; });
+    SendMessageW(m_window, DM_SETDEFID, ControlId(m_form.window(), m_form.window().defaultButton), 0);
 
     m_tips.create(m_window);
-    for (const Design::Control& c : Form.controls) {
+    for (const Design::Control& c : m_form.window().controls) {
         if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
     }
 
     applyDpi(WindowDpi(m_window));
     // The outer frame as designed, scaled to the screen's density like a stored one.
-    setOuterBounds(
-        {ConstDef::DesignLeft, ConstDef::DesignTop, ConstDef::DesignWidth, ConstDef::DesignHeight});
+    const Design::Rect& bounds = m_form.window().bounds;
+    setOuterBounds({bounds.left, bounds.top, bounds.width, bounds.height});
     layoutControls();
 }
 
@@ -107,6 +106,8 @@ void TNixerForm::applyDpi(UINT dpi) {
     }
     m_font = std::move(font);
     m_tips.setDpi(dpi);
+    // The right panel grows to the buttons' captions at this density.
+    m_form.fit(Win32TextMeasure(m_window, m_form.window(), dpi));
 
     OwnedIcon bigIcon(LoadProgramIcon(SystemMetricForDpi(SM_CXICON, dpi)));
     OwnedIcon smallIcon(LoadProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi)));
@@ -121,12 +122,12 @@ void TNixerForm::layoutControls() {
     GetClientRect(m_window, &client);
     const UINT dpi = m_dpi;
     const std::vector<Design::Rect> rects = Design::DockLayout(
-        Form, client.right, client.bottom, [dpi](int length) { return ScaleToDpi(length, dpi); });
+        m_form.window(), client.right, client.bottom, [dpi](int length) { return ScaleToDpi(length, dpi); });
 
     // The panels only make room; they are no windows of their own.
     HDWP moves = BeginDeferWindowPos(static_cast<int>(rects.size()));
     for (std::size_t i = 0; i < rects.size(); ++i) {
-        const Design::Control& c = Form.controls[i];
+        const Design::Control& c = m_form.window().controls[i];
         if (c.kind == Design::Kind::Panel) continue;
         const Design::Rect& r = rects[i];
         moves = DeferWindowPos(moves, control(c.name), nullptr, r.left, r.top, r.width, r.height,
@@ -205,15 +206,15 @@ INT_PTR TNixerForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TNixerForm::onCommand(int id, int code) {
     // IDCANCEL from Esc presses the cancel button the window does not have: nothing happens.
-    const int pressed = DesignCommand(Form, id);
+    const int pressed = DesignCommand(m_form.window(), id);
     if (pressed == 0 || (pressed == id && code != BN_CLICKED)) return;
-    if (pressed == ControlId(Form, "NixerButton")) {
+    if (pressed == ControlId(m_form.window(), "NixerButton")) {
         runHandler(&NixerWindow::NixerButtonClick);
-    } else if (pressed == ControlId(Form, "SettingButton")) {
+    } else if (pressed == ControlId(m_form.window(), "SettingButton")) {
         runHandler(&NixerWindow::SettingButtonClick);
-    } else if (pressed == ControlId(Form, "AboutButton")) {
+    } else if (pressed == ControlId(m_form.window(), "AboutButton")) {
         runHandler(&NixerWindow::AboutButtonClick);
-    } else if (pressed == ControlId(Form, "ExitButton")) {
+    } else if (pressed == ControlId(m_form.window(), "ExitButton")) {
         runHandler(&NixerWindow::ExitButtonClick);
     }
 }

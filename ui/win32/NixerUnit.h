@@ -11,6 +11,7 @@
 #include "NixerRun.h"
 #include "NixerView.h"
 #include "NixerWindow.h"
+#include "ShownWindow.h"
 #include "ToolTips.h"
 #include "Win32Handles.h"
 
@@ -48,6 +49,7 @@ public:
     std::int32_t exitTimerInterval() const { return m_timerInterval; }
 
 private:
+    Design::ShownWindow m_form{Design::MainWindow};
     // Runs one of the logic's handlers under the run's rule for errors.
     void runHandler(void (NixerWindow::*handler)());
 

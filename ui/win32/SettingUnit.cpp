@@ -39,6 +39,7 @@ void TSettingForm::layout(UINT dpi) {
     m_font = std::move(font);
     m_tips.setDpi(dpi);
 
+    fitToCaptions(dpi);
     // The arrows stand against the edit's right edge, as the design has them.
     for (const Design::Control& c : design().controls) placeControl(c, dpi);
     m_tips.followLayout();
