@@ -62,7 +62,7 @@ TAboutForm::TAboutForm(NixerRun& run, QWidget* parent)
 }
 
 void TAboutForm::createComponents() {
-    setWindowTitle(DesignText(Form.caption));
+    setWindowTitle(ShownText(Form.caption));
     setFont(DesignFont(Form.font));
     setFixedSize(DesignRect(Form.client).size());
 
@@ -87,7 +87,7 @@ void TAboutForm::createComponents() {
     MailAddressLabel = createLabel(Form.at("MailAddressLabel"));
 
     const Design::Control& ok = Form.at("OKButton");
-    OKButton = new QPushButton(DesignText(ok.caption), this);
+    OKButton = new QPushButton(ShownText(ok.caption), this);
     ApplyDesign(OKButton, ok);
     ApplyDefaultButton(this, Form);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
@@ -101,14 +101,14 @@ void TAboutForm::createComponents() {
 QLabel* TAboutForm::createLabel(const Design::Control& control) {
     QLabel* label = nullptr;
     if (control.link) {
-        auto* link = new LinkLabel(DesignText(control.caption), Panel1);
+        auto* link = new LinkLabel(ShownText(control.caption), Panel1);
         connect(link, &LinkLabel::clicked, this, [this, link] {
             if (link == URLAddressLabel) runHandler(&AboutDialog::URLAddressLabelClick);
             if (link == MailAddressLabel) runHandler(&AboutDialog::MailAddressLabelClick);
         });
         label = link;
     } else {
-        label = new QLabel(DesignText(control.caption), Panel1);
+        label = new QLabel(ShownText(control.caption), Panel1);
         label->setFocusPolicy(Qt::NoFocus);
     }
     label->setFont(DesignFont(control.font));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Fonts.h"
 
 namespace nixer {
@@ -30,8 +31,12 @@ QString DesignText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString ShownText(std::string_view source) {
+    return DesignText(Tr(source));
+}
+
 QString DesignHint(std::string_view hint) {
-    return DesignText(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return ShownText(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QRect DesignRect(const Design::Rect& rect) {
@@ -58,7 +63,7 @@ Qt::WindowFlags DesignFrameFlags(const Design::Window& window) {
 void ApplyDesign(QWidget* widget, const Design::Control& control) {
     widget->setObjectName(DesignText(control.name));
     if (!control.hint.empty()) widget->setToolTip(DesignHint(control.hint));
-    if (!control.accessibleName.empty()) widget->setAccessibleName(DesignText(control.accessibleName));
+    if (!control.accessibleName.empty()) widget->setAccessibleName(ShownText(control.accessibleName));
     if (control.dock == Design::Dock::None && !control.textWidth)
         widget->setGeometry(DesignRect(control.rect));
 }

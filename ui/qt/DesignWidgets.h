@@ -14,7 +14,9 @@ namespace nixer {
 
 // The design tables in Qt's terms.
 QString DesignText(std::string_view text);
-// A hint's CR LF line ends as a tooltip shows them.
+// A source text of the design as the user reads it, in the catalogue's language.
+QString ShownText(std::string_view source);
+// A hint, in the catalogue's language, with its CR LF line ends as a tooltip shows them.
 QString DesignHint(std::string_view hint);
 QRect DesignRect(const Design::Rect& rect);
 QFont DesignFont(const Design::Font& font);

@@ -35,7 +35,7 @@ QWidget* Spacer(QWidget* parent, const Design::Control& control) {
 }
 
 QPushButton* Button(QWidget* parent, const Design::Control& control) {
-    auto* button = new QPushButton(DesignText(control.caption), parent);
+    auto* button = new QPushButton(ShownText(control.caption), parent);
     ApplyDesign(button, control);
     // Enter presses the focused button, as on the desktop the window was designed for.
     button->setAutoDefault(true);
@@ -61,7 +61,7 @@ void TNixerForm::runHandler(void (NixerWindow::*handler)()) {
 
 void TNixerForm::createComponents() {
     setObjectName(DesignText(Form.name));
-    setWindowTitle(DesignText(Form.caption));
+    setWindowTitle(ShownText(Form.caption));
     setWindowFlags(DesignFrameFlags(Form));
     setFont(DesignFont(Form.font));
     // A stored size is taken however small; only the screen bounds it.

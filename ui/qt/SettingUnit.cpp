@@ -27,7 +27,7 @@ TSettingForm::TSettingForm(NixerRun& run, QWidget* parent)
     : QDialog(parent, DesignFrameFlags(Form)),
       m_run(run),
       m_logic(*this, run.exitTime(), run.settings(), run.settingsPath()) {
-    setWindowTitle(DesignText(Form.caption));
+    setWindowTitle(ShownText(Form.caption));
     setFont(DesignFont(Form.font));
     setFixedSize(DesignRect(Form.client).size());
     createComponents();
@@ -35,18 +35,18 @@ TSettingForm::TSettingForm(NixerRun& run, QWidget* parent)
 
 void TSettingForm::createComponents() {
     const Design::Control& label = Form.at("AutoCloseTimeLabel");
-    AutoCloseTimeLabel = new QLabel(DesignText(label.caption), this);
+    AutoCloseTimeLabel = new QLabel(ShownText(label.caption), this);
     ApplyDesign(AutoCloseTimeLabel, label);
 
     const Design::Control& box = Form.at("AutoCloseCheckBox");
-    AutoCloseCheckBox = new QCheckBox(DesignText(box.caption), this);
+    AutoCloseCheckBox = new QCheckBox(ShownText(box.caption), this);
     ApplyDesign(AutoCloseCheckBox, box);
     // Runs for every change of state, whether a user's click or Space, or a write from code.
     connect(AutoCloseCheckBox, &QCheckBox::toggled, this,
             [this] { runHandler(&SettingDialog::AutoCloseCheckBoxClick); });
 
     const Design::Control& edit = Form.at("AutoCloseTimeEdit");
-    AutoCloseTimeEdit = new StepEdit(DesignText(edit.caption), this);
+    AutoCloseTimeEdit = new StepEdit(ShownText(edit.caption), this);
     ApplyDesign(AutoCloseTimeEdit, edit);
     AutoCloseTimeEdit->setMaxLength(std::numeric_limits<int>::max());  // any text, any length
 
@@ -60,12 +60,12 @@ void TSettingForm::createComponents() {
     if (edit.label == label.name) AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
     const Design::Control& ok = Form.at("OkButton");
-    OkButton = new QPushButton(DesignText(ok.caption), this);
+    OkButton = new QPushButton(ShownText(ok.caption), this);
     ApplyDesign(OkButton, ok);
     connect(OkButton, &QPushButton::clicked, this, [this] { runHandler(&SettingDialog::OkButtonClick); });
 
     const Design::Control& cancel = Form.at("CancelButton");
-    CancelButton = new QPushButton(DesignText(cancel.caption), this);
+    CancelButton = new QPushButton(ShownText(cancel.caption), this);
     ApplyDesign(CancelButton, cancel);
     connect(CancelButton, &QPushButton::clicked, this,
             [this] { runHandler(&SettingDialog::CancelButtonClick); });

@@ -36,7 +36,7 @@ TAboutForm::TAboutForm(NixerRun& run, HWND owner)
 void TAboutForm::initDialog() {
     m_tips.create(handle());
     for (const Design::Control& c : Form.controls) {
-        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
+        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(Tr(c.hint)));
     }
 }
 

@@ -20,7 +20,7 @@ void MakeAccessible(HWND window, const Design::Window& design, std::function<std
         if (!control) continue;
         if (c.link) MakeLink(control);
         AccessibleTraits traits;
-        traits.name = Utf8ToWide(std::string(c.accessibleName));
+        traits.name = Utf8ToWide(std::string(Tr(c.accessibleName)));
         if (c.kind == Design::Kind::StatusBar && statusText) {
             traits.value = [statusText](HWND) { return statusText(); };
         }

@@ -105,7 +105,7 @@ std::vector<WORD> DialogTemplate(const Design::Window& window) {
     out.rect(window.client);
     out.word(0);  // no menu
     out.word(0);  // the dialog class
-    out.text(window.caption);
+    out.text(Tr(window.caption));
     // The design font in points at 96 dpi.
     out.word(static_cast<WORD>(window.font.pixelHeight * 72 / Design::DesignDpi));
     out.word(window.font.bold ? FW_BOLD : FW_NORMAL);
@@ -122,7 +122,7 @@ std::vector<WORD> DialogTemplate(const Design::Window& window) {
         out.rect(window.inClient(control));
         out.dword(static_cast<DWORD>(ControlId(window, control.name)));
         out.text(cls.name);
-        out.text(control.caption);
+        out.text(Tr(control.caption));
         out.word(0);  // no creation data
     }
     return out.take();

@@ -89,7 +89,7 @@ void TNixerForm::initControls() {
 
     m_tips.create(m_window);
     for (const Design::Control& c : Form.controls) {
-        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
+        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(Tr(c.hint)));
     }
 
     applyDpi(WindowDpi(m_window));

@@ -27,7 +27,7 @@ void TSettingForm::initDialog() {
 
     m_tips.create(handle());
     for (const Design::Control& c : design().controls) {
-        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(c.hint));
+        if (!c.hint.empty()) m_tips.add(control(c.name), std::string(Tr(c.hint)));
     }
 }
 
