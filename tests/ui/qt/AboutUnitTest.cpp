@@ -59,16 +59,16 @@ TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
     TAboutForm form(run);
 
     const Design::Window& design = Design::AboutWindow;
-    EXPECT_EQ(form.windowTitle(), DesignText(design.caption));
+    EXPECT_EQ(form.windowTitle(), ShownText(design.caption));
     EXPECT_EQ(form.ProductName->text(), DesignText(design.at("ProductName").caption));
     EXPECT_EQ(form.Version->text(), test::AboutVersionCaption);
     EXPECT_EQ(form.Copyright->text(), QString::fromUtf8(BuildTexts::Copyright));
     EXPECT_EQ(form.AboutLabel->text(), QString::fromUtf8(BuildTexts::Description));
     EXPECT_EQ(form.URLAddressLabel->text(), QString::fromUtf8(BuildTexts::HomePageAddress));
-    EXPECT_EQ(form.MailLabel->text(), DesignText(design.at("MailLabel").caption));
+    EXPECT_EQ(form.MailLabel->text(), ShownText(design.at("MailLabel").caption));
     EXPECT_EQ(form.MailAddressLabel->text(), QString::fromUtf8(BuildTexts::MailAddress));
     EXPECT_FALSE(form.MailAddressLabel->text().startsWith(QStringLiteral("mailto:")));
-    EXPECT_EQ(form.OKButton->text(), DesignText(design.at("OKButton").caption));
+    EXPECT_EQ(form.OKButton->text(), ShownText(design.at("OKButton").caption));
     EXPECT_FALSE(form.Copyright->text().isEmpty());
     EXPECT_FALSE(form.AboutLabel->text().isEmpty());
 }
@@ -214,7 +214,7 @@ TEST_F(AboutFormTest, AddressLabelsLookLikeLinksWithHints) {
         EXPECT_EQ(row.label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(row.label->font().underline());
         EXPECT_EQ(row.label->cursor().shape(), Qt::PointingHandCursor);
-        EXPECT_EQ(row.label->toolTip(), QString::fromUtf8(row.hint));
+        EXPECT_EQ(row.label->toolTip(), ShownText(row.hint));
     }
     for (QLabel* plain : {form.ProgramIcon, form.ProductName, form.Version, form.Copyright, form.AboutLabel,
                           form.MailLabel}) {

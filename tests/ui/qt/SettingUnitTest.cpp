@@ -108,7 +108,7 @@ TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
     create();
 
     const Design::Window& design = Design::SettingWindow;
-    EXPECT_EQ(form->windowTitle(), DesignText(design.caption));
+    EXPECT_EQ(form->windowTitle(), ShownText(design.caption));
     EXPECT_EQ(form->size(), DesignRect(design.client).size());
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     const Qt::WindowFlags flags = form->windowFlags();
@@ -125,7 +125,7 @@ TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
         SCOPED_TRACE(std::string(c.name));
         auto* control = form->findChild<QWidget*>(DesignText(c.name));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->property("text").toString(), DesignText(c.caption));
+        EXPECT_EQ(control->property("text").toString(), ShownText(c.caption));
         EXPECT_EQ(control->toolTip(), DesignHint(c.hint));
         EXPECT_EQ(control->geometry(), DesignRect(c.rect));
         EXPECT_EQ(control->font(), form->font());
@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"7", ArrowCase::UpKey, "8"}, ArrowCase{"7", ArrowCase::DownKey, "6"},
                       ArrowCase{"007", ArrowCase::UpArrow, "8"}, ArrowCase{"abc", ArrowCase::UpArrow, "1"},
                       ArrowCase{"abc", ArrowCase::DownKey, "abc", 0}, ArrowCase{"120", ArrowCase::UpKey, "1"},
-                      ArrowCase{"-5", ArrowCase::DownArrow, "-5", 0}, ArrowCase{"", ArrowCase::UpArrow, "1"}));
+                      ArrowCase{"-5", ArrowCase::DownArrow, "-5", 0},
+                      ArrowCase{"", ArrowCase::UpArrow, "1"}));
 
 // Held down, an arrow repeats its step as the platform's spin controls do, and stops when let go.
 TEST_F(SettingFormTest, AnArrowHeldDownRepeatsUntilLetGo) {
