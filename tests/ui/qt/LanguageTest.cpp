@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -94,6 +95,15 @@ TEST_F(WindowTexts, AreInTheUsersLanguage) {
         const std::string_view expected = InTestLanguage(row.english, row.japanese);
         EXPECT_EQ(ShownBy(widget, row.what).toStdString(), expected);
     }
+}
+
+// Qt's own texts (here a line edit's menu) follow, from the translations Qt installs.
+TEST(QtTexts, FollowTheUsersLanguage) {
+    const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+    if (TestLanguage() == "ja")
+        EXPECT_NE(undo, QStringLiteral("&Undo")) << "qtbase_ja.qm not loaded";
+    else
+        EXPECT_EQ(undo, QStringLiteral("&Undo"));
 }
 
 }  // namespace
