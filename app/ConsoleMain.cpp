@@ -4,6 +4,7 @@
 // Nixer.exe, which a double-click starts directly, with no console.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ProgramArguments.h"
 #include "SystemErrorText.h"
 #include "WideConversion.h"
+#include "Win32Catalogue.h"
 #include "Win32ConsoleEntry.h"
 #include "Win32ConsoleOutput.h"
 
@@ -59,6 +61,8 @@ int StartWindowForm() {
 }  // namespace
 
 int wmain() {
+    const std::unique_ptr<nixer::Catalogue> texts = nixer::OpenUserCatalogue();
+    nixer::UseCatalogue(texts.get());
     const nixer::StartAnswer answer =
         nixer::AnswerCommandLine(nixer::ProgramArguments(), nixer::CommandLineStyle::Windows);
     switch (answer.request) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ProgramArguments.h"
 #include "StartAnswerBox.h"
 #include "Win32AddressOpener.h"
+#include "Win32Catalogue.h"
 #include "Win32ConsoleEntry.h"
 #include "Win32ExecutableLocation.h"
 #include "Win32FileStore.h"
@@ -64,6 +66,8 @@ private:
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    const std::unique_ptr<nixer::Catalogue> texts = nixer::OpenUserCatalogue();
+    nixer::UseCatalogue(texts.get());
     Win32Start start(showCommand);
     return nixer::StartNixer(nixer::ProgramArguments(), nixer::CommandLineStyle::Windows, {}, start);
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "AppIcon.h"
 #include "ApplicationStart.h"
@@ -12,6 +14,7 @@
 #include "DesktopAdapters.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "GettextCatalogue.h"
 #include "LinuxExecutableLocation.h"
 #include "NixerForms.h"
 #include "NixerStart.h"
@@ -24,7 +27,8 @@ namespace {
 // Nixer on a Linux desktop: the answers go to the console, the windows are Qt's.
 class QtStart final : public nixer::StartHost {
 public:
-    QtStart(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
+    QtStart(int& argc, char** argv, std::string language)
+        : m_argc(argc), m_argv(argv), m_language(std::move(language)) {}
 
     int giveAnswer(const nixer::StartAnswer& answer) override {
         std::FILE* out = answer.exitStatus == 0 ? stdout : stderr;
@@ -43,6 +47,7 @@ public:
 
     nixer::RunAdapters openDesktop() override {
         m_application = nixer::OpenApplication(m_argc, m_argv);
+        nixer::InstallQtTranslations(*m_application, m_language);
         nixer::InstallFontSubstitutes();
         // The icon of every window and of the taskbar entry; the desktop entry names the menu's.
         QApplication::setWindowIcon(nixer::AppWindowIcon());
@@ -62,6 +67,7 @@ public:
 private:
     int& m_argc;
     char** m_argv;
+    std::string m_language;
     std::unique_ptr<QApplication> m_application;
     std::optional<nixer::DesktopAdapters> m_desktop;
     nixer::PosixFileStore m_disk;
@@ -74,7 +80,10 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QtStart start(argc, argv);
+    nixer::LinuxExecutableLocation location;
+    const nixer::UserCatalogue texts = nixer::OpenUserCatalogue(nixer::ProgramLocaleDirs(location));
+    nixer::UseCatalogue(texts.catalogue.get());
+    QtStart start(argc, argv, texts.language);
     // Qt's own options stay in argv for QApplication.
     const int status =
         nixer::StartNixer({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions(), start);

@@ -17,7 +17,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${NIXER_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Nixer's own window as a Wayland client, and its Japanese captions.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-ipafont-gothic, qt6-translations-l10n")
 # Installed with the prefix /usr itself (the staging folder as DESTDIR), so that the desktop
 # entry written at install time names /usr/bin/nixer.
 set(CPACK_SET_DESTDIR ON)

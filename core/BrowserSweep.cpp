@@ -46,7 +46,7 @@ std::string LogLine(std::string_view title) {
     }
     for (; open > 0; --open) line += PopDirectionalIsolate;
     line += PopDirectionalIsolate;
-    line += ConstDef::LogLineSuffix;
+    line += Tr(ConstDef::LogLineSuffix);
     return line;
 }
 
@@ -108,12 +108,12 @@ std::string NotAskedMessage(const SweepReport::NotAsked& notAsked) {
 void ShowSweep(const SweepReport& report, SweepView& view, Notices& notices, std::int32_t& closedCount) {
     closedCount = 0;
     if (!report.listed) {
-        view.setStatusText(std::string(ConstDef::ListUnavailableStatus));
+        view.setStatusText(TrString(ConstDef::ListUnavailableStatus));
         return;
     }
-    view.setStatusText(std::string(ConstDef::NotFoundStatus));
+    view.setStatusText(TrString(ConstDef::NotFoundStatus));
     const auto closedStatus = [&] {
-        return std::to_string(closedCount) + std::string(ConstDef::ClosedStatusSuffix);
+        return std::to_string(closedCount) + TrString(ConstDef::ClosedStatusSuffix);
     };
     for (const std::string& title : report.asked) {
         view.appendLogLine(LogLine(title));
@@ -123,7 +123,7 @@ void ShowSweep(const SweepReport& report, SweepView& view, Notices& notices, std
     if (report.notAsked.empty()) return;
     for (const SweepReport::NotAsked& notAsked : report.notAsked) notices.tell(NotAskedMessage(notAsked));
     view.setStatusText(closedStatus() + " " + std::to_string(report.notAsked.size()) +
-                       std::string(ConstDef::NotAskedStatusSuffix));
+                       TrString(ConstDef::NotAskedStatusSuffix));
 }
 
 SweepReport SweepBrowserWindows(WindowSystem& windows, SweepView& view, Notices& notices,

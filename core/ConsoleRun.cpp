@@ -100,7 +100,7 @@ int RunConsole(const ConsoleRequest& request, WindowSystem& windows, ConsoleOutp
 
     if (request.action == ConsoleAction::List) {
         const std::optional<std::vector<TopLevelWindow>> listed = windows.topLevelWindows();
-        if (!listed) return Fail(output, ConstDef::ConsoleListUnavailable);
+        if (!listed) return Fail(output, Tr(ConstDef::ConsoleListUnavailable));
         bool matched = false;
         for (const TopLevelWindow& window : *listed) {
             const std::string title = MatchedTitle(window.title);
@@ -113,10 +113,10 @@ int RunConsole(const ConsoleRequest& request, WindowSystem& windows, ConsoleOutp
     }
 
     const SweepReport report = SweepWindows(windows);
-    if (!report.listed) return Fail(output, ConstDef::ConsoleListUnavailable);
+    if (!report.listed) return Fail(output, Tr(ConstDef::ConsoleListUnavailable));
     for (const SweepReport::NotAsked& notAsked : report.notAsked) output.say(NotAskedMessage(notAsked));
     for (const std::string& title : report.asked) {
-        if (std::string why = record(title, ConstDef::LogLineSuffix); !why.empty())
+        if (std::string why = record(title, Tr(ConstDef::LogLineSuffix)); !why.empty())
             return WriteFailed(output, why);
     }
     // The lines are out before any wait, so a script sees what was asked at once.
@@ -127,9 +127,9 @@ int RunConsole(const ConsoleRequest& request, WindowSystem& windows, ConsoleOutp
 
     const std::optional<std::vector<std::size_t>> open =
         WaitUntilGone(report.askedWindows, windows, clock, *request.wait);
-    if (!open) return Fail(output, ConstDef::ConsoleListUnavailable);
+    if (!open) return Fail(output, Tr(ConstDef::ConsoleListUnavailable));
     for (const std::size_t i : *open) {
-        output.say(std::string(ConstDef::ConsoleStillOpen) + EscapedTitle(report.asked[i]));
+        output.say(TrString(ConstDef::ConsoleStillOpen) + EscapedTitle(report.asked[i]));
     }
     return open->empty() ? ConsoleStatus::Matched : ConsoleStatus::StillOpen;
 }

@@ -7,8 +7,8 @@
 #include "BuildTexts.h"
 #include "WindowDesign.h"
 
-// Texts and numbers the whole program shares. The titles and file names are
-// user-visible or stored on disk, so they never change between versions by accident.
+// Texts and numbers the whole program shares; a text marked N_ is shown through Tr. The titles and file names
+// are user-visible or stored on disk, so they never change between versions by accident.
 namespace nixer::ConstDef {
 
 inline constexpr std::string_view MainCaption = "Nixer Version " NIXER_VERSION_TEXT;
@@ -42,22 +42,22 @@ inline constexpr std::size_t TitleCharacterLimit = 254;
 // so a longer one would push the box off the screen.
 inline constexpr std::size_t EchoedArgumentCharacterLimit = 40;
 inline constexpr std::string_view EchoCutMark = "...";
-inline constexpr std::string_view NotFoundStatus = "Internet Explorer Not Found.";
-inline constexpr std::string_view ListUnavailableStatus = "Window list unavailable.";
-inline constexpr std::string_view LogLineSuffix = " : Close.";
-inline constexpr std::string_view ClosedStatusSuffix = " Closed.";
+inline constexpr std::string_view NotFoundStatus = N_("Internet Explorer Not Found.");
+inline constexpr std::string_view ListUnavailableStatus = N_("Window list unavailable.");
+inline constexpr std::string_view LogLineSuffix = N_(" : Close.");
+inline constexpr std::string_view ClosedStatusSuffix = N_(" Closed.");
 // Follows "N Closed." when some matching windows could not be asked, so none is counted unasked.
-inline constexpr std::string_view NotAskedStatusSuffix = " could not be asked.";
+inline constexpr std::string_view NotAskedStatusSuffix = N_(" could not be asked.");
 
 // What whoever started the program is told on its error stream; each line starts with the
 // prefix, as a command-line tool's do.
 inline constexpr std::string_view NoticePrefix = "nixer: ";
-inline constexpr std::string_view SettingsUnusableNotice = "settings are neither read nor saved: ";
-inline constexpr std::string_view DefaultsUnusedNotice = "the administrator's settings are not used: ";
+inline constexpr std::string_view SettingsUnusableNotice = N_("settings are neither read nor saved: ");
+inline constexpr std::string_view DefaultsUnusedNotice = N_("the administrator's settings are not used: ");
 
 // The console form's messages on stderr.
-inline constexpr std::string_view ConsoleListUnavailable = "nixer: the window list could not be had";
-inline constexpr std::string_view ConsoleStillOpen = "nixer: still open: ";
+inline constexpr std::string_view ConsoleListUnavailable = N_("nixer: the window list could not be had");
+inline constexpr std::string_view ConsoleStillOpen = N_("nixer: still open: ");
 
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.

@@ -27,13 +27,13 @@ NixerRun::NixerRun(const RunAdapters& adapters)
 }
 
 void NixerRun::tellUnusableSettings(const std::string& whyNoPlace) {
-    const std::string unusable(ConstDef::SettingsUnusableNotice);
+    const std::string unusable(Tr(ConstDef::SettingsUnusableNotice));
     if (m_place.path.empty()) {
         m_adapters.notices.tell(Notice(unusable + whyNoPlace));
     } else if (const std::string why = SettingsFile(m_store, m_place.path).whyUnreadable(); !why.empty()) {
         m_adapters.notices.tell(Notice(unusable + m_place.path + ": " + why));
     } else if (const std::string unused = m_store.whyDefaultsUnused(); !unused.empty()) {
-        m_adapters.notices.tell(Notice(std::string(ConstDef::DefaultsUnusedNotice) + unused));
+        m_adapters.notices.tell(Notice(TrString(ConstDef::DefaultsUnusedNotice) + unused));
     }
 }
 

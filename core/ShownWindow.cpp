@@ -1,6 +1,6 @@
 #include "ShownWindow.h"
 
-#include "WindowTexts.h"
+#include "Catalogue.h"
 
 namespace nixer::Design {
 
@@ -17,7 +17,7 @@ ShownWindow::ShownWindow(const Window& design)
 
 std::string_view ShownWindow::keep(std::string_view designText) {
     if (designText.empty()) return designText;
-    return m_texts.emplace_back(ShownText(designText));
+    return m_texts.emplace_back(Tr(designText));
 }
 
 void ShownWindow::fit(const TextMeasure& measure) {

@@ -9,7 +9,7 @@
 
 namespace nixer::Design {
 
-// A window of the design as it is shown: its texts from the text source, its rectangles grown to
+// A window of the design as it is shown: its texts in the catalogue's language, its rectangles grown to
 // them once measured. Front ends build and place their windows from this rather than the design.
 class ShownWindow {
 public:

@@ -16,6 +16,8 @@ run_packages=(
     qt6-base-dev libgl-dev qt6-wayland
     libxcb1-dev libx11-dev libx11-xcb-dev libwayland-dev
     fonts-ipafont-gothic
+    # The catalogues (msgfmt, xgettext) and Qt's own texts in the user's language.
+    gettext qt6-translations-l10n
     # The program icon's sizes and its Windows .ico, rendered from its SVG at build time.
     librsvg2-bin icoutils
     # A private display when there is none, and its screenshot.
@@ -78,9 +80,17 @@ if ((${#missing[@]})); then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-    echo "Generating the ja_JP.UTF-8 locale"
-    as_root sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^ja_JP\.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-    as_root locale-gen
+# The locales the tests run their users in: Japanese and English (each language's window tests,
+# Wine's UI language) and German (a language without a catalogue). locale-gen runs only when one
+# is missing.
+if [ "$1" = test ]; then
+    generate=false
+    for name in ja_JP en_US de_DE; do
+        locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$" && continue
+        echo "Generating the $name.UTF-8 locale"
+        as_root sed -i "s/^# *\($name\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$name\.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+        generate=true
+    done
+    if $generate; then as_root locale-gen; fi
 fi

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "Catalogue.h"
 #include "ShownWindow.h"
 #include "TextFit.h"
 #include "WindowDesign.h"
-#include "WindowTexts.h"
 
 namespace nixer::Design {
 namespace {
@@ -111,13 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"AboutLabel", {11, 80, 235, 12}}}}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-// The window as shown carries the text source's texts and the fit's rectangles together.
-TEST(ShownWindowTest, TakesItsTextsFromTheSourceAndItsSizeFromTheFit) {
-    SetTextSource(
-        [](std::string_view text) { return text == "ｷｬﾝｾﾙ" ? std::string("Cancel") : std::string(text); });
+// A catalogue that knows one text.
+class OneTextCatalogue final : public Catalogue {
+public:
+    std::string_view text(std::string_view source) const override {
+        return source == "Cancel" ? std::string_view("ｷｬﾝｾﾙ") : source;
+    }
+};
+
+// The window as shown carries the catalogue's texts and the fit's rectangles together.
+TEST(ShownWindowTest, TakesItsTextsFromTheCatalogueAndItsSizeFromTheFit) {
+    const OneTextCatalogue catalogue;
+    UseCatalogue(&catalogue);
     ShownWindow shown(SettingWindow);
-    SetTextSource({});
-    EXPECT_EQ(shown.window().at("CancelButton").caption, "Cancel");
+    UseCatalogue(nullptr);
+    EXPECT_EQ(shown.window().at("CancelButton").caption, "ｷｬﾝｾﾙ");
     EXPECT_EQ(shown.window().at("OkButton").caption, SettingWindow.at("OkButton").caption);
     EXPECT_EQ(shown.window().caption, SettingWindow.caption);
 

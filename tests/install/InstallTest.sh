@@ -56,6 +56,12 @@ fi
 exec_line=$(grep '^Exec=' "$entry")
 [ "$exec_line" = "Exec=\"$launcher\"" ] || fail "unexpected $exec_line"
 grep -qx 'Icon=nixer' "$entry" || fail "entry does not name the icon"
+# The catalogue where gettext looks for it, and the menu entry and AppStream data merged from it.
+[ -f "$prefix/share/locale/ja/LC_MESSAGES/nixer.mo" ] || fail "no Japanese catalogue"
+grep -qx 'Comment\[ja\]=開いているInternet Explorerのウィンドウを一度に全て閉じます' "$entry" ||
+    fail "the entry has no Japanese comment"
+grep -q '<summary xml:lang="ja">開いているInternet Explorerのウィンドウを一度に全て閉じます</summary>' \
+    "$prefix/share/metainfo/$id.metainfo.xml" || fail "the AppStream data has no Japanese summary"
 
 # Started from elsewhere, with a delay of one second, the program ends by itself and writes its
 # settings beside the installed executable.

@@ -1,10 +1,14 @@
 #include "ApplicationStart.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
+
+#include "Language.h"
 
 namespace nixer {
 
@@ -94,6 +98,17 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
     }
     g_held.clear();
     return application;
+}
+
+void InstallQtTranslations(QApplication& application, std::string_view language) {
+    if (language == SourceLanguage) return;
+    auto* translator = new QTranslator(&application);
+    const QString name =
+        QStringLiteral("qtbase_") + QString::fromUtf8(language.data(), qsizetype(language.size()));
+    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 }  // namespace nixer

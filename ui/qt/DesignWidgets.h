@@ -14,7 +14,7 @@ namespace nixer {
 
 // The design tables in Qt's terms.
 QString DesignText(std::string_view text);
-// A hint's CR LF line ends as a tooltip shows them.
+// A hint with its CR LF line ends as a tooltip shows them.
 QString DesignHint(std::string_view hint);
 QRect DesignRect(const Design::Rect& rect);
 QFont DesignFont(const Design::Font& font);

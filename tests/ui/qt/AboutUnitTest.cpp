@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Catalogue.h"
 #include "AboutUnit.h"
 #include "AppIcon.h"
 #include "BuildTexts.h"
@@ -60,16 +61,16 @@ TEST_F(AboutFormTest, TextsAreAsDesignedAndFromTheBuild) {
     TAboutForm form(run);
 
     const Design::Window& design = Design::AboutWindow;
-    EXPECT_EQ(form.windowTitle(), DesignText(design.caption));
+    EXPECT_EQ(form.windowTitle(), DesignText(Tr(design.caption)));
     EXPECT_EQ(form.ProductName->text(), DesignText(design.at("ProductName").caption));
     EXPECT_EQ(form.Version->text(), test::AboutVersionCaption);
     EXPECT_EQ(form.Copyright->text(), QString::fromUtf8(BuildTexts::Copyright));
     EXPECT_EQ(form.AboutLabel->text(), QString::fromUtf8(BuildTexts::Description));
     EXPECT_EQ(form.URLAddressLabel->text(), QString::fromUtf8(BuildTexts::HomePageAddress));
-    EXPECT_EQ(form.MailLabel->text(), DesignText(design.at("MailLabel").caption));
+    EXPECT_EQ(form.MailLabel->text(), DesignText(Tr(design.at("MailLabel").caption)));
     EXPECT_EQ(form.MailAddressLabel->text(), QString::fromUtf8(BuildTexts::MailAddress));
     EXPECT_FALSE(form.MailAddressLabel->text().startsWith(QStringLiteral("mailto:")));
-    EXPECT_EQ(form.OKButton->text(), DesignText(design.at("OKButton").caption));
+    EXPECT_EQ(form.OKButton->text(), DesignText(Tr(design.at("OKButton").caption)));
     EXPECT_FALSE(form.Copyright->text().isEmpty());
     EXPECT_FALSE(form.AboutLabel->text().isEmpty());
 }
@@ -215,7 +216,7 @@ TEST_F(AboutFormTest, AddressLabelsLookLikeLinksWithHints) {
         EXPECT_EQ(row.label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(row.label->font().underline());
         EXPECT_EQ(row.label->cursor().shape(), Qt::PointingHandCursor);
-        EXPECT_EQ(row.label->toolTip(), QString::fromUtf8(row.hint));
+        EXPECT_EQ(row.label->toolTip(), DesignText(Tr(row.hint)));
     }
     for (QLabel* plain : {form.ProgramIcon, form.ProductName, form.Version, form.Copyright, form.AboutLabel,
                           form.MailLabel}) {

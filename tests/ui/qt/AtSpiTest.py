@@ -3,8 +3,9 @@
 
 Run inside a D-Bus session of its own (dbus-run-session); the test starts a private Xvfb, openbox
 and the accessibility bus, runs a copy of Nixer from a folder of its own (its settings beside it)
-and drives it with the keyboard alone. Arguments: the Nixer executable, the build's home page and
-mail address, and the version of Qt it was built with.
+and drives it with the keyboard alone, in the language the locale variables choose
+(NIXER_TEST_LANGUAGE names it for the test). Arguments: the Nixer executable, the build's catalogues
+(its share/locale), home page and mail address, and the version of Qt it was built with.
 """
 import os
 import shutil
@@ -15,24 +16,39 @@ import time
 import unittest
 
 NIXER = os.path.abspath(sys.argv.pop(1))
+LOCALE = os.path.abspath(sys.argv.pop(1))
 HOME_PAGE = sys.argv.pop(1)
 MAIL = sys.argv.pop(1)
 QT_VERSION = tuple(int(part) for part in sys.argv.pop(1).split("."))
 BOUND = 20.0  # seconds any one awaited condition may take
+JAPANESE = os.environ.get("NIXER_TEST_LANGUAGE") == "ja"
+
+
+def shown(english, japanese):
+    """The text the user of the test's language reads; the Japanese is the design's own."""
+    return japanese if JAPANESE else english
+
+
+LOG = shown("List of the closed Internet Explorer windows", "閉じたInternet Explorerの一覧")
+STATUS = shown("Status", "状態")
+AUTO_EXIT = shown("Exit automatically after starting", "起動後、自動的に終了する")
+DELAY = shown("Time until the automatic exit", "自動終了するまでの時間")
+SETTINGS = shown("Settings", "環境設定")
+ABOUT = shown("Version Information", "ﾊﾞｰｼﾞｮﾝ情報")
 
 # What each control exposes: (window, role, name, relation to the control that labels it,
 # actions, (value, minimum, maximum, step) or None). The names are the captions a user sees.
 EXPOSED = [
-    ("main", "text", "閉じたInternet Explorerの一覧", None, None, None),
+    ("main", "text", LOG, None, None, None),
     ("main", "push button", "Nixer", None, ["Press", "SetFocus"], None),
     ("main", "push button", "Setting...", None, ["Press", "SetFocus"], None),
     ("main", "push button", "About...", None, ["Press", "SetFocus"], None),
     ("main", "push button", "Exit", None, ["Press", "SetFocus"], None),
-    ("main", "status bar", "状態", None, None, None),
-    ("setting", "check box", "起動後、自動的に終了する", None, None, None),
-    ("setting", "spin button", "自動終了するまでの時間", "自動終了するまでの時間", None, (0.0, 0.0, 60.0, 1.0)),
-    ("setting", "push button", "登 録", None, ["Press", "SetFocus"], None),
-    ("setting", "push button", "ｷｬﾝｾﾙ", None, ["Press", "SetFocus"], None),
+    ("main", "status bar", STATUS, None, None, None),
+    ("setting", "check box", AUTO_EXIT, None, None, None),
+    ("setting", "spin button", DELAY, DELAY, None, (0.0, 0.0, 60.0, 1.0)),
+    ("setting", "push button", shown("Save", "登 録"), None, ["Press", "SetFocus"], None),
+    ("setting", "push button", shown("Cancel", "ｷｬﾝｾﾙ"), None, ["Press", "SetFocus"], None),
     ("about", "push button", "OK", None, ["Press", "SetFocus"], None),
     ("about", "link", HOME_PAGE, None, ["Press"], None),
     ("about", "link", MAIL, None, ["Press"], None),
@@ -123,10 +139,14 @@ class AtSpiTest(unittest.TestCase):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="nixer-atspi-")
-        program = os.path.join(self.folder, "Nixer")
+        # Laid out as the build tree is, so the copy finds the catalogues as the build's Nixer does.
+        self.programdir = os.path.join(self.folder, "app")
+        os.mkdir(self.programdir)
+        program = os.path.join(self.programdir, "Nixer")
         shutil.copy(NIXER, program)
+        shutil.copytree(LOCALE, os.path.join(self.folder, "share", "locale"))
         # No automatic exit, so each path ends only by its own keys; the delay shows 0.
-        with open(os.path.join(self.folder, "Nixer.ini"), "w") as ini:
+        with open(os.path.join(self.programdir, "Nixer.ini"), "w") as ini:
             ini.write("[Setting]\nExitTime=0\n")
         # The addresses a link opens land in a file instead of a browser.
         self.opened = os.path.join(self.folder, "opened")
@@ -215,10 +235,10 @@ class AtSpiTest(unittest.TestCase):
 
     def test_each_control_exposes_its_role_name_relations_actions_and_value(self):
         self.check_window("main", self.main)
-        self.check_window("setting", self.open_dialog("alt+s", "環境設定"))
+        self.check_window("setting", self.open_dialog("alt+s", SETTINGS))
         key("shift+Tab", "Return")  # back from the check box to Cancel
-        wait_for("the settings closed", lambda: self.window("環境設定") is None)
-        self.check_window("about", self.open_dialog("alt+a", "ﾊﾞｰｼﾞｮﾝ情報"))
+        wait_for("the settings closed", lambda: self.window(SETTINGS) is None)
+        self.check_window("about", self.open_dialog("alt+a", ABOUT))
 
     def check_window(self, name, window):
         for window_name, role, control_name, labelled_by, actions, value in EXPOSED:
@@ -247,7 +267,7 @@ class AtSpiTest(unittest.TestCase):
     # Keyboard-only paths, one per action of the three windows.
 
     def test_nixer_key_sweeps_and_the_status_reaches_the_screen_reader(self):
-        status = self.control(self.main, "status bar", "状態")
+        status = self.control(self.main, "status bar", STATUS)
         self.assertIsNotNone(status)
         del self.events[:]
         key("alt+n")
@@ -256,30 +276,30 @@ class AtSpiTest(unittest.TestCase):
         if QT_VERSION >= (6, 8):
             # Read out at once by a screen reader, wherever the focus is.
             news = lambda: [str(e.any_data) for e in self.events
-                            if e.type == "object:announcement" and e.source is not None and e.source.name == "状態"]
+                            if e.type == "object:announcement" and e.source is not None and e.source.name == STATUS]
         else:
             # All Qt before 6.8 can send: the status label's new name.
             news = lambda: [e.source.name for e in self.events
                             if e.type == "object:property-change:accessible-name" and e.source is not None
-                            and e.source.getRole() == self.role("label") and e.source.parent.name == "状態"]
+                            and e.source.getRole() == self.role("label") and e.source.parent.name == STATUS]
         wait_for("news of the sweep", lambda: news() and news()[-1] in shown())
         self.assertTrue(news()[-1], "the news of a sweep says nothing")
 
     def test_setting_keys_change_the_delay_and_confirm_it(self):
-        dialog = self.open_dialog("alt+s", "環境設定")
-        wait_for("the focus on the check box", lambda: self.focused_name() == "起動後、自動的に終了する")
+        dialog = self.open_dialog("alt+s", SETTINGS)
+        wait_for("the focus on the check box", lambda: self.focused_name() == AUTO_EXIT)
         key("space")  # on: the delay becomes 1
-        spin = self.control(dialog, "spin button", "自動終了するまでの時間")
+        spin = self.control(dialog, "spin button", DELAY)
         wait_for("the delay at 1", lambda: spin.queryValue().currentValue == 1.0)
         key("Tab", "Up", "Up")
         wait_for("the delay at 3", lambda: spin.queryValue().currentValue == 3.0)
         key("Tab", "Return")  # OK
-        wait_for("the settings closed", lambda: self.window("環境設定") is None)
-        with open(os.path.join(self.folder, "Nixer.ini")) as ini:
+        wait_for("the settings closed", lambda: self.window(SETTINGS) is None)
+        with open(os.path.join(self.programdir, "Nixer.ini")) as ini:
             self.assertIn("ExitTime=3", ini.read())
 
     def test_about_links_open_from_the_keyboard_after_ok(self):
-        self.open_dialog("alt+a", "ﾊﾞｰｼﾞｮﾝ情報")
+        self.open_dialog("alt+a", ABOUT)
         wait_for("the focus on OK", lambda: self.focused_name() == "OK")
         key("Tab")
         wait_for("the focus on the home page", lambda: self.focused_name() == HOME_PAGE)
@@ -290,10 +310,10 @@ class AtSpiTest(unittest.TestCase):
         key("space")
         wait_for("the mail opened", lambda: self.opened_addresses()[-1:] == ["mailto:" + MAIL])
         key("Escape")
-        wait_for("the About dialog closed", lambda: self.window("ﾊﾞｰｼﾞｮﾝ情報") is None)
+        wait_for("the About dialog closed", lambda: self.window(ABOUT) is None)
 
     def test_link_press_action_opens_the_address(self):
-        dialog = self.open_dialog("alt+a", "ﾊﾞｰｼﾞｮﾝ情報")
+        dialog = self.open_dialog("alt+a", ABOUT)
         link = self.control(dialog, "link", MAIL)
         link.queryAction().doAction(0)
         wait_for("the mail opened", lambda: self.opened_addresses() == ["mailto:" + MAIL])

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 
+#include "Catalogue.h"
 #include "DesignWidgets.h"
 #include "NixerUnit.h"
 #include "UiFixture.h"
@@ -59,8 +60,8 @@ TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
         SCOPED_TRACE(std::string(c.name));
         auto* button = form->findChild<QPushButton*>(DesignText(c.name));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), DesignText(c.caption));
-        EXPECT_EQ(button->toolTip(), DesignText(c.hint));
+        EXPECT_EQ(button->text(), DesignText(Tr(c.caption)));
+        EXPECT_EQ(button->toolTip(), DesignText(Tr(c.hint)));
         EXPECT_EQ(button->geometry(), DesignRect(c.rect));
         EXPECT_EQ(button->parentWidget()->objectName(), DesignText(c.parent));
         ++buttons;
@@ -73,7 +74,7 @@ TEST_F(MainWindowTest, TextsAndControlsAreAsDesigned) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(form->IEMemo->toolTip(), DesignText(Design::MainWindow.at("IEMemo").hint));
+    EXPECT_EQ(form->IEMemo->toolTip(), DesignText(Tr(Design::MainWindow.at("IEMemo").hint)));
     EXPECT_TRUE(form->IEMemo->isReadOnly());
     EXPECT_EQ(form->IEMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(form->IEMemo->toPlainText().isEmpty());

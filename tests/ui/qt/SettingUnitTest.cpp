@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "Catalogue.h"
 #include "DesignWidgets.h"
 #include "ErrorBox.h"
 #include "FakeFileStore.h"
@@ -108,8 +109,21 @@ TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
     create();
 
     const Design::Window& design = Design::SettingWindow;
-    EXPECT_EQ(form->windowTitle(), DesignText(design.caption));
-    EXPECT_EQ(form->size(), DesignRect(design.client).size());
+    EXPECT_EQ(form->windowTitle(), DesignText(Tr(design.caption)));
+    // The design's rectangles were drawn for its Japanese texts; a longer text widens its control
+    // and the window with it, never below the design.
+    const bool designTexts = qEnvironmentVariable("NIXER_TEST_LANGUAGE") == QStringLiteral("ja");
+    const auto expectAsDesigned = [designTexts](const QRect& shown, const QRect& designed) {
+        if (designTexts) {
+            EXPECT_EQ(shown, designed);
+            return;
+        }
+        EXPECT_EQ(shown.top(), designed.top());
+        EXPECT_EQ(shown.height(), designed.height());
+        EXPECT_GE(shown.left(), designed.left());
+        EXPECT_GE(shown.width(), designed.width());
+    };
+    expectAsDesigned(QRect(QPoint(), form->size()), QRect(QPoint(), DesignRect(design.client).size()));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
@@ -125,9 +139,9 @@ TEST_F(SettingFormTest, TextsLayoutAndFrameAreAsDesigned) {
         SCOPED_TRACE(std::string(c.name));
         auto* control = form->findChild<QWidget*>(DesignText(c.name));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->property("text").toString(), DesignText(c.caption));
-        EXPECT_EQ(control->toolTip(), DesignHint(c.hint));
-        EXPECT_EQ(control->geometry(), DesignRect(c.rect));
+        EXPECT_EQ(control->property("text").toString(), DesignText(Tr(c.caption)));
+        EXPECT_EQ(control->toolTip(), DesignHint(Tr(c.hint)));
+        expectAsDesigned(control->geometry(), DesignRect(c.rect));
         EXPECT_EQ(control->font(), form->font());
     }
     for (QWidget* control :
@@ -299,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"7", ArrowCase::UpKey, "8"}, ArrowCase{"7", ArrowCase::DownKey, "6"},
                       ArrowCase{"007", ArrowCase::UpArrow, "8"}, ArrowCase{"abc", ArrowCase::UpArrow, "1"},
                       ArrowCase{"abc", ArrowCase::DownKey, "abc", 0}, ArrowCase{"120", ArrowCase::UpKey, "1"},
-                      ArrowCase{"-5", ArrowCase::DownArrow, "-5", 0}, ArrowCase{"", ArrowCase::UpArrow, "1"}));
+                      ArrowCase{"-5", ArrowCase::DownArrow, "-5", 0},
+                      ArrowCase{"", ArrowCase::UpArrow, "1"}));
 
 // Held down, an arrow repeats its step as the platform's spin controls do, and stops when let go.
 TEST_F(SettingFormTest, AnArrowHeldDownRepeatsUntilLetGo) {

@@ -12,43 +12,34 @@
 
 #include "AboutUnit.h"
 #include "DesignWidgets.h"
-#include "EnglishTexts.h"
 #include "FakeServices.h"
 #include "NixerUnit.h"
 #include "QtTextMeasure.h"
 #include "SettingUnit.h"
 #include "WindowDesign.h"
-#include "WindowTexts.h"
 
-// Run once per density: the test's registration sets QT_SCALE_FACTOR before the application starts.
+// Run once per density and language: the test's registration sets QT_SCALE_FACTOR and the locale
+// variables before the application starts.
 namespace nixer {
 namespace {
 
-enum class Language { Japanese, English };
-
+// The windows in the language the run's locale variables chose.
 struct FitCase {
-    Language language;
     const Design::Window* design;
 };
 
-std::string Name(const FitCase& c) {
-    return std::string(c.language == Language::English ? "English" : "Japanese") +
-           std::string(c.design->name);
-}
-
 std::string CaseName(const ::testing::TestParamInfo<FitCase>& info) {
-    return Name(info.param);
+    return std::string(info.param.design->name);
 }
 
 void PrintTo(const FitCase& c, std::ostream* out) {
-    *out << Name(c);
+    *out << c.design->name;
 }
 
 class QtTextFitTest : public ::testing::TestWithParam<FitCase>, protected test::FakeServices {
 protected:
     void SetUp() override {
         keys.shift = true;  // no countdown
-        if (GetParam().language == Language::English) Design::SetTextSource(test::English);
         main = std::make_unique<TNixerForm>(run);
         about = std::make_unique<TAboutForm>(run, main.get());
         setting = std::make_unique<TSettingForm>(run, main.get());
@@ -58,7 +49,6 @@ protected:
         setting.reset();
         about.reset();
         main.reset();
-        Design::SetTextSource({});
     }
 
     QWidget* window() {
@@ -101,16 +91,13 @@ TEST_P(QtTextFitTest, EveryCaptionFitsItsControlInsideTheWindow) {
         EXPECT_LE(inWindow.right(), shown->rect().right()) << control.name;
     }
     EXPECT_GT(measured, 0);
-    KeepScreenshot(shown, Name(GetParam()));
+    KeepScreenshot(shown, qEnvironmentVariable("NIXER_TEST_LANGUAGE", QStringLiteral("en")).toStdString() + "-" +
+                              std::string(GetParam().design->name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, QtTextFitTest,
-                         ::testing::Values(FitCase{Language::Japanese, &Design::MainWindow},
-                                           FitCase{Language::Japanese, &Design::SettingWindow},
-                                           FitCase{Language::Japanese, &Design::AboutWindow},
-                                           FitCase{Language::English, &Design::MainWindow},
-                                           FitCase{Language::English, &Design::SettingWindow},
-                                           FitCase{Language::English, &Design::AboutWindow}),
+                         ::testing::Values(FitCase{&Design::MainWindow}, FitCase{&Design::SettingWindow},
+                                           FitCase{&Design::AboutWindow}),
                          CaseName);
 
 }  // namespace

@@ -47,9 +47,9 @@ TEST_F(Win32AboutDialog, ShowsTheVersionCopyrightAndAddressesWithTheFocusOnOk) {
     EXPECT_EQ(TextOf(about.Copyright()), BuildTexts::Copyright);
     EXPECT_EQ(TextOf(about.AboutLabel()), BuildTexts::Description);
     EXPECT_EQ(TextOf(about.URLAddressLabel()), BuildTexts::HomePageAddress);
-    EXPECT_EQ(TextOf(about.MailLabel()), Design::AboutWindow.at("MailLabel").caption);
+    EXPECT_EQ(TextOf(about.MailLabel()), Tr(Design::AboutWindow.at("MailLabel").caption));
     EXPECT_EQ(TextOf(about.MailAddressLabel()), BuildTexts::MailAddress);
-    EXPECT_EQ(TextOf(about.handle()), Design::AboutWindow.caption);
+    EXPECT_EQ(TextOf(about.handle()), Tr(Design::AboutWindow.caption));
 }
 
 TEST_F(Win32AboutDialog, TheLinksHandTheirAddressesToTheShell) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BuildTexts.h"
+#include "TestLanguage.h"
 #include "WideConversion.h"
 #include "Win32Forms.h"
 #include "Win32Handles.h"
@@ -119,6 +120,7 @@ struct ExposedCase {
     long role;  // 0: the system's own role for the control, not set by the program
     const char* name;
     std::optional<std::string> action;  // checked where the program gives one
+    const char* japanese = nullptr;     // the name in the Japanese run, where it differs
     friend void PrintTo(const ExposedCase& row, std::ostream* out) { *out << row.control; }
 };
 
@@ -130,7 +132,7 @@ TEST_P(Win32Exposed, RoleNameAndDefaultAction) {
     if (row.role != 0) {
         EXPECT_EQ(exposed.role, row.role);
     }
-    EXPECT_EQ(exposed.name, row.name);
+    EXPECT_EQ(exposed.name, InTestLanguage(row.name, row.japanese ? row.japanese : row.name));
     if (row.action) {
         EXPECT_EQ(exposed.action, row.action);
     }
@@ -140,27 +142,45 @@ const std::string Jump = "Jump";
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Win32Exposed,
-    testing::Values(
-        ExposedCase{&Design::MainWindow, "IEMemo", ROLE_SYSTEM_TEXT, "閉じたInternet Explorerの一覧", {}},
-        ExposedCase{&Design::MainWindow, "NixerButton", 0, "Nixer", {}},
-        ExposedCase{&Design::MainWindow, "SettingButton", 0, "Setting...", {}},
-        ExposedCase{&Design::MainWindow, "AboutButton", 0, "About...", {}},
-        ExposedCase{&Design::MainWindow, "ExitButton", 0, "Exit", {}},
-        ExposedCase{&Design::MainWindow, "StatusBar", 0, "状態", {}},
-        ExposedCase{&Design::SettingWindow, "AutoCloseCheckBox", 0, "起動後、自動的に終了する", {}},
-        ExposedCase{&Design::SettingWindow, "AutoCloseTimeLabel", 0, "自動終了するまでの時間", {}},
-        ExposedCase{
-            &Design::SettingWindow, "AutoCloseTimeEdit", ROLE_SYSTEM_TEXT, "自動終了するまでの時間", {}},
-        ExposedCase{&Design::SettingWindow, "OkButton", 0, "登 録", {}},
-        ExposedCase{&Design::SettingWindow, "CancelButton", 0, "ｷｬﾝｾﾙ", {}},
-        ExposedCase{&Design::AboutWindow, "ProductName", 0, "Nixer", {}},
-        ExposedCase{&Design::AboutWindow, "Version", 0, "Version " NIXER_VERSION_TEXT, {}},
-        ExposedCase{&Design::AboutWindow, "OKButton", 0, "OK", {}},
-        ExposedCase{&Design::AboutWindow, "URLAddressLabel", ROLE_SYSTEM_LINK, BuildTexts::HomePageAddress,
-                    Jump},
-        ExposedCase{&Design::AboutWindow, "MailLabel", 0, "Mail : ", {}},
-        ExposedCase{&Design::AboutWindow, "MailAddressLabel", ROLE_SYSTEM_LINK, BuildTexts::MailAddress,
-                    Jump}),
+    testing::Values(ExposedCase{&Design::MainWindow,
+                                "IEMemo",
+                                ROLE_SYSTEM_TEXT,
+                                "List of the closed Internet Explorer windows",
+                                {},
+                                "閉じたInternet Explorerの一覧"},
+                    ExposedCase{&Design::MainWindow, "NixerButton", 0, "Nixer", {}},
+                    ExposedCase{&Design::MainWindow, "SettingButton", 0, "Setting...", {}},
+                    ExposedCase{&Design::MainWindow, "AboutButton", 0, "About...", {}},
+                    ExposedCase{&Design::MainWindow, "ExitButton", 0, "Exit", {}},
+                    ExposedCase{&Design::MainWindow, "StatusBar", 0, "Status", {}, "状態"},
+                    ExposedCase{&Design::SettingWindow,
+                                "AutoCloseCheckBox",
+                                0,
+                                "Exit automatically after starting",
+                                {},
+                                "起動後、自動的に終了する"},
+                    ExposedCase{&Design::SettingWindow,
+                                "AutoCloseTimeLabel",
+                                0,
+                                "Time until the automatic exit",
+                                {},
+                                "自動終了するまでの時間"},
+                    ExposedCase{&Design::SettingWindow,
+                                "AutoCloseTimeEdit",
+                                ROLE_SYSTEM_TEXT,
+                                "Time until the automatic exit",
+                                {},
+                                "自動終了するまでの時間"},
+                    ExposedCase{&Design::SettingWindow, "OkButton", 0, "Save", {}, "登 録"},
+                    ExposedCase{&Design::SettingWindow, "CancelButton", 0, "Cancel", {}, "ｷｬﾝｾﾙ"},
+                    ExposedCase{&Design::AboutWindow, "ProductName", 0, "Nixer", {}},
+                    ExposedCase{&Design::AboutWindow, "Version", 0, "Version " NIXER_VERSION_TEXT, {}},
+                    ExposedCase{&Design::AboutWindow, "OKButton", 0, "OK", {}},
+                    ExposedCase{&Design::AboutWindow, "URLAddressLabel", ROLE_SYSTEM_LINK,
+                                BuildTexts::HomePageAddress, Jump},
+                    ExposedCase{&Design::AboutWindow, "MailLabel", 0, "Mail : ", {}},
+                    ExposedCase{&Design::AboutWindow, "MailAddressLabel", ROLE_SYSTEM_LINK,
+                                BuildTexts::MailAddress, Jump}),
     [](const testing::TestParamInfo<ExposedCase>& info) {
         return std::string(info.param.window->name) + "_" + info.param.control;
     });

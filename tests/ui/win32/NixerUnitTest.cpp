@@ -59,7 +59,7 @@ TEST(Win32Windows, EveryControlWithAHintShowsItAsATooltipAndNoOtherDoes) {
         std::map<HWND, std::string> expected;
         for (const Design::Control& c : design->controls) {
             if (!c.hint.empty())
-                expected[GetDlgItem(window, ControlId(*design, c.name))] = std::string(c.hint);
+                expected[GetDlgItem(window, ControlId(*design, c.name))] = std::string(Tr(c.hint));
         }
         EXPECT_EQ(HintsOf(window), expected) << design->name;
     }
@@ -93,10 +93,11 @@ TEST(Win32MainWindow, IsSizeableWithCloseBoxOnlyAReadOnlyUnwrappedLogAndASimpleS
               main.ExitButton());
     for (const Design::Control& c : Design::MainWindow.controls) {
         if (c.kind == Design::Kind::Button) {
-            EXPECT_EQ(TextOf(GetDlgItem(main.handle(), ControlId(Design::MainWindow, c.name))), c.caption);
+            EXPECT_EQ(TextOf(GetDlgItem(main.handle(), ControlId(Design::MainWindow, c.name))),
+                      Tr(c.caption));
         }
     }
-    EXPECT_EQ(TextOf(main.ExitButton()), Design::MainWindow.at("ExitButton").caption);
+    EXPECT_EQ(TextOf(main.ExitButton()), Tr(Design::MainWindow.at("ExitButton").caption));
     // The log keeps a text box's white background although it is read-only.
     HDC dc = CreateCompatibleDC(nullptr);
     const auto brush = SendMessageW(main.handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),

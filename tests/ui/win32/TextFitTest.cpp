@@ -9,25 +9,20 @@
 
 #include "CaptionFit.h"
 #include "DialogTemplate.h"
-#include "EnglishTexts.h"
 #include "Win32Forms.h"
 #include "WindowDesign.h"
-#include "WindowTexts.h"
 
 namespace nixer::test {
 namespace {
 
-enum class Language { Japanese, English };
-
+// In the language the run's UI language chose.
 struct FitCase {
-    Language language;
     const Design::Window* design;
     UINT dpi;
 };
 
 std::string Name(const FitCase& c) {
-    return std::string(c.language == Language::English ? "English" : "Japanese") +
-           std::string(c.design->name) + std::to_string(c.dpi * 100 / 96);
+    return std::string(c.design->name) + std::to_string(c.dpi * 100 / 96);
 }
 
 void PrintTo(const FitCase& c, std::ostream* out) {
@@ -78,13 +73,7 @@ void KeepScreenshot(Win32Forms& forms, HWND window, const std::string& name) {
     ShowWindow(window, SW_HIDE);
 }
 
-class Win32TextFitTest : public ::testing::TestWithParam<FitCase> {
-protected:
-    void SetUp() override {
-        if (GetParam().language == Language::English) Design::SetTextSource(English);
-    }
-    void TearDown() override { Design::SetTextSource({}); }
-};
+class Win32TextFitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Win32TextFitTest, EveryCaptionFitsItsControlInsideTheWindow) {
     const FitCase& c = GetParam();
@@ -110,16 +99,14 @@ TEST_P(Win32TextFitTest, EveryCaptionFitsItsControlInsideTheWindow) {
         EXPECT_LE(RectIn(window, child).right, client.right) << control.name;
     }
     EXPECT_GT(measured, 0);
-    KeepScreenshot(forms, window, Name(c));
+    const char* language = std::getenv("NIXER_TEST_LANGUAGE");
+    KeepScreenshot(forms, window, std::string(language ? language : "en") + "-" + Name(c));
 }
 
 std::vector<FitCase> AllCases() {
     std::vector<FitCase> cases;
-    for (Language language : {Language::Japanese, Language::English}) {
-        for (const Design::Window* design :
-             {&Design::MainWindow, &Design::SettingWindow, &Design::AboutWindow}) {
-            for (UINT dpi : {96u, 144u, 192u}) cases.push_back({language, design, dpi});
-        }
+    for (const Design::Window* design : {&Design::MainWindow, &Design::SettingWindow, &Design::AboutWindow}) {
+        for (UINT dpi : {96u, 144u, 192u}) cases.push_back({design, dpi});
     }
     return cases;
 }
