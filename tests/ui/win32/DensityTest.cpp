@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string_view>
 #include <windows.h>
 
 #include <algorithm>
@@ -65,10 +68,21 @@ TEST(Win32Density, TheDialogsScaleTheirClientAreaControlsAndFonts) {
     MoveToDensity(setting.handle(), Dpi150);
     RECT client{};
     GetClientRect(setting.handle(), &client);
-    EXPECT_EQ(client.right, 338);   // 225 at 150 %
+    // 225 at 150 % for the design's Japanese texts; a longer text widens the dialog, and what
+    // stands right of it moves by as much.
+    const int grown = client.right - 338;
+    const char* language = std::getenv("NIXER_TEST_LANGUAGE");
+    if (language && std::string_view(language) == "ja") {
+        EXPECT_EQ(grown, 0);
+    } else {
+        EXPECT_GE(grown, 0);
+    }
     EXPECT_EQ(client.bottom, 149);  // 99 at 150 %
     ExpectRect(ClientRectOf(setting.OkButton()), {48, 96, 146, 134});
-    ExpectRect(ClientRectOf(setting.AutoCloseUpDown()), {290, 48, 312, 78});
+    const RECT upDown = ClientRectOf(setting.AutoCloseUpDown());
+    ExpectRect({upDown.left, upDown.top, upDown.left + 22, upDown.bottom}, {290 + grown, 48, 312 + grown, 78});
+    // Its edges are scaled from the grown design one by one, so its width may round one pixel more.
+    EXPECT_NEAR(upDown.right - upDown.left, 22, 1);
     EXPECT_EQ(FontHeight(setting.AutoCloseCheckBox()), -18);
 
     TAboutForm& about = forms.about();
