@@ -57,10 +57,14 @@ public:
     }
 
     int showWindows(nixer::NixerRun& run) override {
-        nixer::NixerForms forms(run);
+        std::optional<nixer::NixerForms> forms;
+        {
+            const nixer::DesignFontAsDefault designFont;
+            forms.emplace(run);
+        }
         // Only the session's real end goes without saving; a session save alone changes nothing.
-        forms.nixerForm.watchSessionEnd(*m_application);
-        forms.nixerForm.show();
+        forms->nixerForm.watchSessionEnd(*m_application);
+        forms->nixerForm.show();
         return QApplication::exec();
     }
 

@@ -16,7 +16,11 @@ namespace {
 // `underQt` tells whether Qt is on X11 at all; where it is not (the console form, Wayland), the
 // sweep opens a connection of its own.
 std::optional<X11Desktop> ShareQtsConnection(bool& underQt, std::string& whyNot) {
-    auto* qtX11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The console form's application is no QGuiApplication (qGuiApp would cast it all the same),
+    // and asking it for a native interface starts Qt's logging set-up: files looked for, 0.7 MiB
+    // more of QtCore touched.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* qtX11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     underQt = qtX11 && qtX11->connection();
     if (!underQt) return std::nullopt;
     Display* xlib = qtX11->display();

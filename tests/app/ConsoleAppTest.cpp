@@ -100,7 +100,11 @@ TEST_P(ConsoleAppTest, PrintsAndEndsAsTheTableSays) {
     std::filesystem::copy_file(NIXER_EXECUTABLE, dir.file("Nixer"));
     WriteFileBytes(dir.file("Nixer.ini"), IniBefore);
 
-    vector<string> environment{"PATH=/usr/bin:/bin", "HOME=" + dir.path(), "LANG=C.UTF-8"};
+    // Every Qt debug message shown: the console form asks Qt's GUI side nothing (asking it for a
+    // native interface logs, and setting Qt's logging up costs a run 1 MiB), so stderr stays as
+    // the table says.
+    vector<string> environment{"PATH=/usr/bin:/bin", "HOME=" + dir.path(), "LANG=C.UTF-8",
+                               "QT_LOGGING_RULES=*.debug=true"};
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) environment.push_back(string(name) + "=" + value);
     }

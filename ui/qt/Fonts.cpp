@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace nixer {
@@ -16,6 +17,14 @@ QFont DesignFont(int pixelHeight, bool bold) {
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+DesignFontAsDefault::DesignFontAsDefault() : m_previous(QApplication::font()) {
+    QApplication::setFont(DesignFont());
+}
+
+DesignFontAsDefault::~DesignFontAsDefault() {
+    QApplication::setFont(m_previous);
 }
 
 }  // namespace nixer
