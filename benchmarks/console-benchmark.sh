@@ -12,29 +12,9 @@ runs=${2:-5}
 nixer="$build/app/Nixer"
 client="$build/tests/platform/x11/nixer_test_client"
 text="Microsoft Internet Explorer"
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/x11-display.sh"
 
-wait_for() {
-    tries=0
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 1200 ] || { echo "gave up waiting for: $*" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 9 -nolisten tcp 9>"$work/display" 2>/dev/null &
-pids="$pids $!"
-wait_for grep -q '^[0-9]' "$work/display"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_xvfb
 # openbox's default placement looks for free room for each new window, which takes it minutes
 # over 1,000 of them; placing each under the pointer maps them in seconds. Listing and closing
 # do not depend on where the windows stand.

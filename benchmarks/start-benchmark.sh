@@ -11,14 +11,7 @@ set -eu
 build=$(realpath "$1")
 runs=${2:-9}
 minimal="$build/benchmarks/nixer_minimal_window"
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$(dirname "$0")/x11-display.sh"
 
 for program in "$build/app/Nixer" "$minimal"; do
     [ -x "$program" ] || { echo "Build $program first (see the README's benchmark section)." >&2; exit 1; }
@@ -28,20 +21,7 @@ cp "$build/app/Nixer" "$work/nixer/Nixer"
 nixer="$work/nixer/Nixer"
 ini() { printf '[Setting]\nExitTime=1\n' >"$work/nixer/Nixer.ini"; }
 
-wait_for() {
-    tries=0
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 1200 ] || { echo "gave up waiting for: $*" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 9 -nolisten tcp -screen 0 1920x1080x24 9>"$work/display" 2>/dev/null &
-pids="$pids $!"
-wait_for grep -q '^[0-9]' "$work/display"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_xvfb -screen 0 1920x1080x24
 openbox >/dev/null 2>&1 &
 pids="$pids $!"
 wait_for xprop -root _NET_SUPPORTING_WM_CHECK
