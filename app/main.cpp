@@ -27,8 +27,8 @@ namespace {
 // Nixer on a Linux desktop: the answers go to the console, the windows are Qt's.
 class QtStart final : public nixer::StartHost {
 public:
-    QtStart(int& argc, char** argv, std::string language)
-        : m_argc(argc), m_argv(argv), m_language(std::move(language)) {}
+    QtStart(int& argc, char** argv, nixer::LinuxExecutableLocation& location, std::string language)
+        : m_argc(argc), m_argv(argv), m_location(location), m_language(std::move(language)) {}
 
     int giveAnswer(const nixer::StartAnswer& answer) override {
         std::FILE* out = answer.exitStatus == 0 ? stdout : stderr;
@@ -71,12 +71,12 @@ public:
 private:
     int& m_argc;
     char** m_argv;
+    nixer::LinuxExecutableLocation& m_location;
     std::string m_language;
     std::unique_ptr<QApplication> m_application;
     std::optional<nixer::DesktopAdapters> m_desktop;
     nixer::PosixFileStore m_disk;
     nixer::QtAddressOpener m_opener;
-    nixer::LinuxExecutableLocation m_location;
     nixer::XdgSettingsFolders m_folders;
     nixer::ErrorBoxNotices m_notices;
 };
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     nixer::LinuxExecutableLocation location;
     const nixer::UserCatalogue texts = nixer::OpenUserCatalogue(nixer::ProgramLocaleDirs(location));
     nixer::UseCatalogue(texts.catalogue.get());
-    QtStart start(argc, argv, texts.language);
+    QtStart start(argc, argv, location, texts.language);
     // Qt's own options stay in argv for QApplication.
     const int status =
         nixer::StartNixer({argv + 1, argv + argc}, nixer::CommandLineStyle::Posix, nixer::QtOptions(), start);
