@@ -33,9 +33,11 @@ bool Win32SettingsFolders::isSystemInstall(const std::string&) {
 
 bool Win32SettingsFolders::canCreateFileIn(const std::string& folder) {
     // A new file of a name no one else uses, gone again when closed.
-    const std::wstring name = Utf8PathToWide(folder) + L".Nixer.ini.probe-" +
-                              std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount64());
+    // The numbers through std::to_string: std::to_wstring formats with swprintf, whose code
+    // would be linked for this one name.
+    const std::wstring name =
+        Utf8PathToWide(folder + ".Nixer.ini.probe-" + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(GetTickCount64()));
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

@@ -17,7 +17,7 @@ void ErrorBoxNotices::showError(const std::string& title, const std::string& mes
 }
 
 void ErrorBoxNotices::tell(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fputs((line + '\n').c_str(), stderr);
 }
 
 }  // namespace nixer
