@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -73,13 +72,21 @@ std::optional<std::string> FinalTarget(std::string path) {
 
 // The process's umask, read from the kernel's status file so that it is not changed; only
 // where that file says nothing is it set and put back at once.
+// Read with plain calls: a C++ file stream would first set up the C++ library's locales, which
+// costs more than the whole save.
 mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("Umask:"))
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    FdCloser fd(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    std::string status = "\n";
+    char chunk[4096];
+    while (fd.get() >= 0) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        status.append(chunk, static_cast<std::size_t>(got));
     }
+    constexpr std::string_view Key = "\nUmask:";
+    if (const auto at = status.find(Key); at != std::string::npos)
+        return static_cast<mode_t>(std::strtoul(status.c_str() + at + Key.size(), nullptr, 8));
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
