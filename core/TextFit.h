@@ -20,6 +20,13 @@ public:
     virtual int width(const Control& control) const = 0;
 };
 
+// The width a control's caption takes as the control draws it, and the width the control leaves
+// it, in the window's own pixels; the caption fits when the first is no more than the second.
+struct CaptionRoom {
+    int needed = 0;
+    int room = 0;
+};
+
 struct FittedLayout {
     std::vector<Rect> rects;  // each control's, in the table's order, within its parent
     Rect client;              // the window's client area

@@ -45,8 +45,9 @@ std::string_view GettextCatalogue::text(std::string_view source) const {
     KeepMessagesTranslatable();
     const std::string key(source);
     const char* translated = dgettext(Domain, key.c_str());
-    // Untranslated, gettext hands back the key, which dies with it.
-    if (translated == key.c_str() || std::strcmp(translated, key.c_str()) == 0) return source;
+    // Untranslated, gettext hands back the key, which dies with it; a translation the same as its
+    // source is the source.
+    if (std::strcmp(translated, key.c_str()) == 0) return source;
     return translated;
 }
 

@@ -65,38 +65,39 @@ TAboutForm::TAboutForm(NixerRun& run, QWidget* parent)
 }
 
 void TAboutForm::createComponents() {
-    setWindowTitle(DesignText(m_form.window().caption));
-    setFont(DesignFont(m_form.window().font));
+    const Design::Window& form = m_form.window();
+    setWindowTitle(DesignText(form.caption));
+    setFont(DesignFont(form.font));
 
     Panel1 = new QFrame(this);
-    ApplyDesign(Panel1, m_form.window().at("Panel1"));
+    ApplyDesign(Panel1, form.at("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(m_form.window().at("Panel1").bevel);
+    Panel1->setLineWidth(form.at("Panel1").bevel);
 
     ProgramIcon = new QLabel(Panel1);
-    ApplyDesign(ProgramIcon, m_form.window().at("ProgramIcon"));
+    ApplyDesign(ProgramIcon, form.at("ProgramIcon"));
     // The 32 x 32 image at its natural size from the top-left corner, never scaled to the area.
     ProgramIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgramIcon->setScaledContents(false);
     ProgramIcon->setPixmap(AppIconImage32(devicePixelRatio()));
 
-    ProductName = createLabel(m_form.window().at("ProductName"));
-    Version = createLabel(m_form.window().at("Version"));
-    Copyright = createLabel(m_form.window().at("Copyright"));
-    AboutLabel = createLabel(m_form.window().at("AboutLabel"));
-    URLAddressLabel = createLabel(m_form.window().at("URLAddressLabel"));
-    MailLabel = createLabel(m_form.window().at("MailLabel"));
-    MailAddressLabel = createLabel(m_form.window().at("MailAddressLabel"));
+    ProductName = createLabel(form.at("ProductName"));
+    Version = createLabel(form.at("Version"));
+    Copyright = createLabel(form.at("Copyright"));
+    AboutLabel = createLabel(form.at("AboutLabel"));
+    URLAddressLabel = createLabel(form.at("URLAddressLabel"));
+    MailLabel = createLabel(form.at("MailLabel"));
+    MailAddressLabel = createLabel(form.at("MailAddressLabel"));
 
-    const Design::Control& ok = m_form.window().at("OKButton");
+    const Design::Control& ok = form.at("OKButton");
     OKButton = new QPushButton(DesignText(ok.caption), this);
     ApplyDesign(OKButton, ok);
-    ApplyDefaultButton(this, m_form.window());
+    ApplyDefaultButton(this, form);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(ModalResultOk); });
 
     // OK has the focus at each showing; the links follow it in the Tab order, for the keyboard
     // and for screen readers.
-    ApplyTabOrder(this, m_form.window());
+    ApplyTabOrder(this, form);
     OKButton->setFocus();
 }
 

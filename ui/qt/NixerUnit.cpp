@@ -59,10 +59,11 @@ void TNixerForm::runHandler(void (NixerWindow::*handler)()) {
 }
 
 void TNixerForm::createComponents() {
-    setObjectName(DesignText(m_form.window().name));
-    setWindowTitle(DesignText(m_form.window().caption));
-    setWindowFlags(DesignFrameFlags(m_form.window()));
-    setFont(DesignFont(m_form.window().font));
+    const Design::Window& form = m_form.window();
+    setObjectName(DesignText(form.name));
+    setWindowTitle(DesignText(form.caption));
+    setWindowFlags(DesignFrameFlags(form));
+    setFont(DesignFont(form.font));
     // A stored size is taken however small; only the screen bounds it.
     setMinimumSize(ConstDef::MinimumWindowWidth, ConstDef::MinimumWindowHeight);
 
@@ -70,7 +71,7 @@ void TNixerForm::createComponents() {
     setCentralWidget(client);
 
     IEMemo = new QPlainTextEdit(client);
-    ApplyDesign(IEMemo, m_form.window().at("IEMemo"));
+    ApplyDesign(IEMemo, form.at("IEMemo"));
     IEMemo->setReadOnly(true);
     IEMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     IEMemo->setFocusPolicy(Qt::StrongFocus);
@@ -80,15 +81,15 @@ void TNixerForm::createComponents() {
     IEMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     IEMemo->setMinimumSize(0, 0);
 
-    TopPanel = Spacer(client, m_form.window().at("TopPanel"));
-    LeftPanel = Spacer(client, m_form.window().at("LeftPanel"));
-    RightPanel = Spacer(client, m_form.window().at("RightPanel"));
+    TopPanel = Spacer(client, form.at("TopPanel"));
+    LeftPanel = Spacer(client, form.at("LeftPanel"));
+    RightPanel = Spacer(client, form.at("RightPanel"));
 
-    NixerButton = Button(RightPanel, m_form.window().at("NixerButton"));
-    SettingButton = Button(RightPanel, m_form.window().at("SettingButton"));
-    AboutButton = Button(RightPanel, m_form.window().at("AboutButton"));
-    ExitButton = Button(RightPanel, m_form.window().at("ExitButton"));
-    ApplyDefaultButton(this, m_form.window());
+    NixerButton = Button(RightPanel, form.at("NixerButton"));
+    SettingButton = Button(RightPanel, form.at("SettingButton"));
+    AboutButton = Button(RightPanel, form.at("AboutButton"));
+    ExitButton = Button(RightPanel, form.at("ExitButton"));
+    ApplyDefaultButton(this, form);
     // The right panel and the window's default width grow to the buttons' captions.
     FitToCaptions(this, m_form);
     for (QPushButton* button : {NixerButton, SettingButton, AboutButton, ExitButton})
@@ -100,21 +101,21 @@ void TNixerForm::createComponents() {
 
     // Docked like the rest, the status bar is the client area's and not the main window's own.
     StatusBar = new QStatusBar(client);
-    ApplyDesign(StatusBar, m_form.window().at("StatusBar"));
+    ApplyDesign(StatusBar, form.at("StatusBar"));
     StatusBar->setSizeGripEnabled(true);
     // One permanent text, which passing tooltips and menus never clear.
     m_statusText = new QLabel(StatusBar);
     m_statusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(m_statusText, 1);
 
-    BottomPanel = Spacer(client, m_form.window().at("BottomPanel"));
+    BottomPanel = Spacer(client, form.at("BottomPanel"));
 
-    auto* layout = new DesignLayout(m_form.window(), client);
+    auto* layout = new DesignLayout(form, client);
     for (QWidget* docked :
          std::initializer_list<QWidget*>{IEMemo, TopPanel, LeftPanel, RightPanel, StatusBar, BottomPanel})
         layout->addWidget(docked);
 
-    ApplyTabOrder(this, m_form.window());
+    ApplyTabOrder(this, form);
 
     connect(NixerButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::NixerButtonClick); });
     connect(SettingButton, &QPushButton::clicked, this,
@@ -123,7 +124,7 @@ void TNixerForm::createComponents() {
     connect(ExitButton, &QPushButton::clicked, this, [this] { runHandler(&NixerWindow::ExitButtonClick); });
     connect(ExitTimer, &QTimer::timeout, this, [this] { runHandler(&NixerWindow::ExitTimerTimer); });
 
-    m_outer = DesignRect(m_form.window().bounds);
+    m_outer = DesignRect(form.bounds);
     applyOuterGeometry();
 }
 

@@ -64,12 +64,12 @@ int QtTextMeasure::width(const Design::Control& control) const {
     return QFontMetrics(widget->font()).horizontalAdvance(caption) + Chrome(widget, DesignRect(control.rect));
 }
 
-std::optional<CaptionRoom> CaptionRoomOf(const QWidget* widget) {
+std::optional<Design::CaptionRoom> CaptionRoomOf(const QWidget* widget) {
     if (!qobject_cast<const QPushButton*>(widget) && !qobject_cast<const QCheckBox*>(widget) &&
         !qobject_cast<const QLabel*>(widget))
         return std::nullopt;
     const QString caption = Shown(widget, widget->property("text").toString());
-    return CaptionRoom{QFontMetrics(widget->font()).horizontalAdvance(caption),
+    return Design::CaptionRoom{QFontMetrics(widget->font()).horizontalAdvance(caption),
                        widget->width() - Chrome(widget, widget->rect())};
 }
 

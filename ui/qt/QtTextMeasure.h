@@ -20,14 +20,9 @@ private:
     const QWidget* m_window;
 };
 
-// The width a widget's caption takes and the width its style leaves for it; the caption fits
-// when the first is no more than the second.
-struct CaptionRoom {
-    int needed = 0;
-    int room = 0;
-};
-// For a push button, check box or label; none for other widgets.
-std::optional<CaptionRoom> CaptionRoomOf(const QWidget* widget);
+// The width a widget's caption takes and the width its style leaves for it, for a push button,
+// check box or label; none for other widgets.
+std::optional<Design::CaptionRoom> CaptionRoomOf(const QWidget* widget);
 
 // Grows the window's controls to their captions as its widgets show them and moves every widget
 // of a control that is not docked to its fitted rectangle.

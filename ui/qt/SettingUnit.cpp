@@ -18,8 +18,6 @@
 
 namespace nixer {
 
-namespace {}  // namespace
-
 TSettingForm::TSettingForm(NixerRun& run, QWidget* parent)
     : QDialog(parent, DesignFrameFlags(Design::SettingWindow)),
       m_run(run),
@@ -32,23 +30,24 @@ TSettingForm::TSettingForm(NixerRun& run, QWidget* parent)
 }
 
 void TSettingForm::createComponents() {
-    const Design::Control& label = m_form.window().at("AutoCloseTimeLabel");
+    const Design::Window& form = m_form.window();
+    const Design::Control& label = form.at("AutoCloseTimeLabel");
     AutoCloseTimeLabel = new QLabel(DesignText(label.caption), this);
     ApplyDesign(AutoCloseTimeLabel, label);
 
-    const Design::Control& box = m_form.window().at("AutoCloseCheckBox");
+    const Design::Control& box = form.at("AutoCloseCheckBox");
     AutoCloseCheckBox = new QCheckBox(DesignText(box.caption), this);
     ApplyDesign(AutoCloseCheckBox, box);
     // Runs for every change of state, whether a user's click or Space, or a write from code.
     connect(AutoCloseCheckBox, &QCheckBox::toggled, this,
             [this] { runHandler(&SettingDialog::AutoCloseCheckBoxClick); });
 
-    const Design::Control& edit = m_form.window().at("AutoCloseTimeEdit");
+    const Design::Control& edit = form.at("AutoCloseTimeEdit");
     AutoCloseTimeEdit = new StepEdit(DesignText(edit.caption), this);
     ApplyDesign(AutoCloseTimeEdit, edit);
     AutoCloseTimeEdit->setMaxLength(std::numeric_limits<int>::max());  // any text, any length
 
-    const Design::Control& arrows = m_form.window().at("AutoCloseUpDown");
+    const Design::Control& arrows = form.at("AutoCloseUpDown");
     AutoCloseUpDown = new UpDown(this);
     ApplyDesign(AutoCloseUpDown, arrows);
     AutoCloseUpDown->setRange(arrows.range.minimum, arrows.range.maximum);
@@ -57,12 +56,12 @@ void TSettingForm::createComponents() {
     // mnemonic, so nothing changes for the keyboard.
     if (edit.label == label.name) AutoCloseTimeLabel->setBuddy(AutoCloseTimeEdit);
 
-    const Design::Control& ok = m_form.window().at("OkButton");
+    const Design::Control& ok = form.at("OkButton");
     OkButton = new QPushButton(DesignText(ok.caption), this);
     ApplyDesign(OkButton, ok);
     connect(OkButton, &QPushButton::clicked, this, [this] { runHandler(&SettingDialog::OkButtonClick); });
 
-    const Design::Control& cancel = m_form.window().at("CancelButton");
+    const Design::Control& cancel = form.at("CancelButton");
     CancelButton = new QPushButton(DesignText(cancel.caption), this);
     ApplyDesign(CancelButton, cancel);
     connect(CancelButton, &QPushButton::clicked, this,
@@ -75,8 +74,8 @@ void TSettingForm::createComponents() {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    ApplyDefaultButton(this, m_form.window());
-    ApplyTabOrder(this, m_form.window());
+    ApplyDefaultButton(this, form);
+    ApplyTabOrder(this, form);
 }
 
 void TSettingForm::setVisible(bool visible) {

@@ -41,12 +41,12 @@ int TextWidth(HWND control, Design::Kind kind) {
 
 }  // namespace
 
-std::optional<CaptionRoom> CaptionRoomOf(HWND control, Design::Kind kind, UINT dpi) {
+std::optional<Design::CaptionRoom> CaptionRoomOf(HWND control, Design::Kind kind, UINT dpi) {
     if (kind != Design::Kind::Button && kind != Design::Kind::CheckBox && kind != Design::Kind::Label)
         return std::nullopt;
     RECT rect{};
     GetClientRect(control, &rect);
-    return CaptionRoom{TextWidth(control, kind), rect.right - Chrome(kind, dpi)};
+    return Design::CaptionRoom{TextWidth(control, kind), rect.right - Chrome(kind, dpi)};
 }
 
 int Win32TextMeasure::width(const Design::Control& control) const {

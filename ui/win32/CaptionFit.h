@@ -9,15 +9,10 @@
 
 namespace nixer {
 
-// The width a control's caption takes as the control draws it in its own font, and the width
-// the control leaves it, in pixels at the window's density; the caption fits when the first is
-// no more than the second.
-struct CaptionRoom {
-    int needed = 0;
-    int room = 0;
-};
-// For a push button, check box or label of the design; none for other kinds.
-std::optional<CaptionRoom> CaptionRoomOf(HWND control, Design::Kind kind, UINT dpi);
+// The width a control's caption takes in its own font and the width the control leaves it, in
+// pixels at the window's density, for a push button, check box or label of the design; none for
+// other kinds.
+std::optional<Design::CaptionRoom> CaptionRoomOf(HWND control, Design::Kind kind, UINT dpi);
 
 // Widths as the window's controls draw their captions, turned into pixels of the 96-dpi design.
 class Win32TextMeasure : public Design::TextMeasure {

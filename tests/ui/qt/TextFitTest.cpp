@@ -81,7 +81,7 @@ TEST_P(QtTextFitTest, EveryCaptionFitsItsControlInsideTheWindow) {
     for (const Design::Control& control : GetParam().design->controls) {
         auto* widget = shown->findChild<QWidget*>(DesignText(control.name));
         ASSERT_NE(widget, nullptr) << control.name;
-        if (const std::optional<CaptionRoom> caption = CaptionRoomOf(widget)) {
+        if (const std::optional<Design::CaptionRoom> caption = CaptionRoomOf(widget)) {
             ++measured;
             EXPECT_LE(caption->needed, caption->room)
                 << control.name << " \"" << widget->property("text").toString().toStdString() << "\"";

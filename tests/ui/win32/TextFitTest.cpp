@@ -48,7 +48,12 @@ void KeepScreenshot(Win32Forms& forms, HWND window, const std::string& name) {
     HDC shown = GetDC(window);
     HDC memory = CreateCompatibleDC(shown);
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 24, BI_RGB};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
@@ -92,7 +97,7 @@ TEST_P(Win32TextFitTest, EveryCaptionFitsItsControlInsideTheWindow) {
         if (control.kind == Design::Kind::Panel) continue;  // painted, no window
         HWND child = GetDlgItem(window, ControlId(*c.design, control.name));
         ASSERT_NE(child, nullptr) << control.name;
-        if (const std::optional<CaptionRoom> caption = CaptionRoomOf(child, control.kind, c.dpi)) {
+        if (const std::optional<Design::CaptionRoom> caption = CaptionRoomOf(child, control.kind, c.dpi)) {
             ++measured;
             EXPECT_LE(caption->needed, caption->room) << control.name << " \"" << TextOf(child) << "\"";
         }
