@@ -21,11 +21,18 @@ void NixerWindow::FormCreate() {
         m_run.exitTime() = ini.ReadInteger(section, ConstDef::ExitTimeKey, ConstDef::DefaultExitTime);
         // Each key's default is the window's own value; the four are applied together, once
         // fitted to the screen, so a hand-edited size or place never reaches the window unfitted.
-        WindowBounds stored = m_view.outerBounds();
-        stored.top = ini.ReadInteger(section, ConstDef::TopKey, stored.top);
-        stored.left = ini.ReadInteger(section, ConstDef::LeftKey, stored.left);
-        stored.width = ini.ReadInteger(section, ConstDef::WidthKey, stored.width);
-        stored.height = ini.ReadInteger(section, ConstDef::HeightKey, stored.height);
+        const WindowBounds own = m_view.outerBounds();
+        WindowBounds stored = own;
+        stored.top = ini.ReadInteger(section, ConstDef::TopKey, own.top);
+        stored.left = ini.ReadInteger(section, ConstDef::LeftKey, own.left);
+        // No window is 0 wide or less: such a size is no size, and reads as a value that is no
+        // number does, so a sliver never comes back at every start.
+        const auto size = [&](std::string_view key, std::int32_t ownSize) {
+            const std::int32_t read = ini.ReadInteger(section, key, ownSize);
+            return read > 0 ? read : ownSize;
+        };
+        stored.width = size(ConstDef::WidthKey, own.width);
+        stored.height = size(ConstDef::HeightKey, own.height);
         m_view.setOuterBounds(FitToWorkArea(stored, m_view.workAreaAt(CentreOf(stored))));
     }
     m_run.countdown().arm(m_view, m_run.exitTime(), m_run.keys());

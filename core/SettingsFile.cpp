@@ -17,6 +17,14 @@ SettingsWriteError::SettingsWriteError(const std::string& path)
 SettingsWriteError::SettingsWriteError(const std::string& path, const std::string& why)
     : NixerError("Unable to write to " + path + ": " + why) {}
 
+namespace {
+
+std::string LimitInMiB() {
+    return std::to_string(FileStore::ReadLimitBytes / (1024 * 1024)) + " MiB";
+}
+
+}  // namespace
+
 SettingsFile::SettingsFile(FileStore& store, std::string path) : m_store(store), m_path(std::move(path)) {}
 
 const std::string& SettingsFile::text() {
@@ -34,8 +42,7 @@ std::string SettingsFile::whyUnreadable() {
     if (!m_unreadable || !m_store.exists(m_path)) return {};
     const std::optional<std::uint64_t> size = m_store.size(m_path);
     if (size && *size > FileStore::ReadLimitBytes) {
-        return "the file is larger than " + std::to_string(FileStore::ReadLimitBytes / (1024 * 1024)) +
-               " MiB";
+        return "the file is larger than " + LimitInMiB();
     }
     return "the file cannot be read";
 }
@@ -61,6 +68,10 @@ void SettingsFile::WriteIntegers(std::string_view section, std::span<const KeyVa
         }
     } catch (const IniTextError& error) {
         throw SettingsWriteError(m_path, error.what());
+    }
+    // A file the next start would refuse to read is no save at all.
+    if (updated.size() > FileStore::ReadLimitBytes) {
+        throw SettingsWriteError(m_path, "the file would be larger than " + LimitInMiB());
     }
     if (!m_store.replace(m_path, updated)) throw SettingsWriteError(m_path);
     m_text = std::move(updated);

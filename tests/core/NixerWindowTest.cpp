@@ -72,8 +72,11 @@ TEST_F(NixerWindowTest, StoredGeometryIsFittedToTheScreenItLandsOnAndTheRealPlac
           Row{"Top=0\r\nLeft=0\r\nWidth=1280\r\nHeight=1024\r\n", {0, 0, 1280, 1024}},
           Row{"Top=171\r\nLeft=214\r\nWidth=40000\r\nHeight=40000\r\n", {0, 0, 1280, 1024}},
           Row{"Top=2000\r\nLeft=3000\r\nWidth=359\r\nHeight=188\r\n", {921, 836, 359, 188}},
+          // No window has a size of 0 or less: such a value reads as one that is no number does.
           Row{"Top=-2147483648\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=-2147483648\r\n",
-              {0, 0, 1280, 1}}}) {
+              {0, 0, 1280, 188}},
+          Row{"Top=171\r\nLeft=214\r\nWidth=0\r\nHeight=0\r\n", {214, 171, 359, 188}},
+          Row{"Top=171\r\nLeft=214\r\nWidth=-40000\r\nHeight=1\r\n", {214, 171, 359, 1}}}) {
         SCOPED_TRACE(row.geometry);
         const std::string stored = std::string("[Setting]\r\nExitTime=0\r\n") + row.geometry;
         files.files[IniPath] = stored;

@@ -218,6 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                           s.files[IniPath] = Head + std::string(FileStore::ReadLimitBytes - Head.size(), 'x');
                       },
                       "", 9, ""},
+        // What is written must be read back at the next start: a save that would outgrow the bound
+        // is refused, the file left as it was.
+        FileStateCase{"GrowingPastTheSizeBound", IniPath,
+                      [](FakeFileStore& s) {
+                          s.files[IniPath] = ";" + std::string(FileStore::ReadLimitBytes - 1, 'x');
+                      },
+                      "", 5, Refused + "the file would be larger than 8 MiB"},
         FileStateCase{"NoPlace", "",
                       [](FakeFileStore& s) { s.files["Nixer.ini"] = "[Setting]\r\nExitTime=9\r\n"; }, "", 5,
                       "Unable to write to Nixer.ini: the folder of the running executable cannot be found"},
