@@ -11,15 +11,16 @@
 #include "AppIcon.h"
 #include "ApplicationStart.h"
 #include "ConsoleEntry.h"
+#include "ConstDef.h"
 #include "DesktopAdapters.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
-#include "GettextCatalogue.h"
 #include "LinuxExecutableLocation.h"
 #include "NixerForms.h"
 #include "NixerStart.h"
 #include "PosixFileStore.h"
 #include "QtAddressOpener.h"
+#include "UserCatalogue.h"
 #include "XdgSettingsFolders.h"
 
 namespace {
@@ -87,6 +88,12 @@ int main(int argc, char* argv[]) {
     nixer::LinuxExecutableLocation location;
     const nixer::UserCatalogue texts = nixer::OpenUserCatalogue(nixer::ProgramLocaleDirs(location));
     nixer::UseCatalogue(texts.catalogue.get());
+    if (!texts.unusedPath.empty()) {
+        const std::string line = std::string(nixer::ConstDef::NoticePrefix) + texts.unusedPath +
+                                 nixer::TrString(nixer::ConstDef::CatalogueUnusedNotice) + texts.whyUnused +
+                                 "\n";
+        std::fputs(line.c_str(), stderr);
+    }
     QtStart start(argc, argv, location, texts.language);
     // Qt's own options stay in argv for QApplication.
     const int status =

@@ -1,12 +1,13 @@
-#include "GettextCatalogue.h"
+#include "UserCatalogue.h"
 
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
+#include "EmbeddedCatalogues.h"
+#include "MoCatalogue.h"
+#include "PosixFileStore.h"
 #include "Translations.h"
 
 namespace nixer {
@@ -20,36 +21,19 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-// gettext translates nothing while LC_MESSAGES is C, which is what the user's locale falls back to
-// where it is not generated on the system (and what a toolkit's start may set again); C.UTF-8
-// reads LANGUAGE and is built into glibc.
-void KeepMessagesTranslatable() {
-    const char* current = std::setlocale(LC_MESSAGES, nullptr);
-    if (!current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
-}
+// A catalogue read from a file, holding the bytes its texts point into.
+class FileCatalogue final : public Catalogue {
+public:
+    explicit FileCatalogue(std::string bytes) : m_bytes(std::move(bytes)), m_texts(m_bytes) {}
+    std::string_view text(std::string_view source) const override { return m_texts.text(source); }
+    const std::string& whyUnsound() const { return m_texts.whyUnsound(); }
+
+private:
+    const std::string m_bytes;
+    const MoCatalogue m_texts;
+};
 
 }  // namespace
-
-GettextCatalogue::GettextCatalogue(const std::string& localeDir, const std::string& language) {
-    std::setlocale(LC_MESSAGES, "");
-    // The language is Nixer's choice, made by the rules gettext would follow but also where the
-    // user's locale is missing: LANGUAGE names it for gettext alone.
-    setenv("LANGUAGE", language.c_str(), 1);
-    KeepMessagesTranslatable();
-    bindtextdomain(Domain, localeDir.c_str());
-    bind_textdomain_codeset(Domain, "UTF-8");
-}
-
-std::string_view GettextCatalogue::text(std::string_view source) const {
-    KeepMessagesTranslatable();
-    const std::string key(source);
-    const char* translated = dgettext(Domain, key.c_str());
-    // Untranslated, gettext hands back the key, which dies with it; a translation the same as its
-    // source is the source.
-    if (std::strcmp(translated, key.c_str()) == 0) return source;
-    return translated;
-}
 
 PosixLanguageVariables PosixLanguageFromEnvironment() {
     return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
@@ -60,13 +44,31 @@ UserCatalogue OpenUserCatalogue(const std::vector<std::string>& localeDirs) {
     result.language = ChooseLanguage(PosixLanguageFromEnvironment(), Translations);
     if (result.language == SourceLanguage) return result;
     const std::string file = result.language + "/LC_MESSAGES/" + Domain + ".mo";
+    PosixFileStore disk;
     for (const std::string& dir : localeDirs) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / file, error)) continue;
-        result.catalogue = std::make_unique<GettextCatalogue>(dir, result.language);
+        const std::string path = (std::filesystem::path(dir) / file).string();
+        if (!disk.exists(path)) continue;
+        std::optional<std::string> bytes = disk.read(path);
+        if (!bytes) {
+            result.unusedPath = path;
+            result.whyUnused = "it cannot be read";
+            break;
+        }
+        auto installed = std::make_unique<FileCatalogue>(std::move(*bytes));
+        if (installed->whyUnsound().empty()) {
+            result.catalogue = std::move(installed);
+            return result;
+        }
+        // The first one found is the one the system means; the built-in one stands in for it.
+        result.unusedPath = path;
+        result.whyUnused = installed->whyUnsound();
+        break;
+    }
+    if (const std::string_view builtIn = EmbeddedCatalogue(result.language); !builtIn.empty()) {
+        result.catalogue = std::make_unique<MoCatalogue>(builtIn);
         return result;
     }
-    // A language without its catalogue installed speaks the source texts, and says so as such.
+    // A language without a catalogue speaks the source texts, and says so as such.
     result.language = std::string(SourceLanguage);
     return result;
 }

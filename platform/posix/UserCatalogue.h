@@ -10,14 +10,6 @@
 
 namespace nixer {
 
-// One language's catalogue through the C library's gettext, from <localeDir>/<language>/
-// LC_MESSAGES/nixer.mo.
-class GettextCatalogue final : public Catalogue {
-public:
-    GettextCatalogue(const std::string& localeDir, const std::string& language);
-    std::string_view text(std::string_view source) const override;
-};
-
 // The variables gettext reads, as this process has them.
 PosixLanguageVariables PosixLanguageFromEnvironment();
 
@@ -25,9 +17,15 @@ PosixLanguageVariables PosixLanguageFromEnvironment();
 struct UserCatalogue {
     std::string language;
     std::unique_ptr<Catalogue> catalogue;
+    // An installed catalogue that was passed over, with the reason, for the user to be told once
+    // the catalogue in use can say it; empty when none was.
+    std::string unusedPath;
+    std::string whyUnused;
 };
 
-// The catalogue of the user's language, from the first of `localeDirs` that has it.
+// The catalogue of the user's language: the first of `localeDirs` that holds a sound one (so a
+// distribution's translators can update it), else the one built into the program, which goes
+// wherever the executable is copied.
 UserCatalogue OpenUserCatalogue(const std::vector<std::string>& localeDirs);
 
 // The folders the running program's catalogues may be in: where an install puts them, then where

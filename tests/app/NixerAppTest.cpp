@@ -177,7 +177,9 @@ TEST_P(NixerAppTest, AStoredFrameBeyondTheScreenIsFittedToItAndTheRealFrameWritt
     for (const char* geometry :
          {"Top=171\r\nLeft=214\r\nWidth=40000\r\nHeight=40000\r\n",
           "Top=2000\r\nLeft=3000\r\nWidth=359\r\nHeight=188\r\n",
-          "Top=-2147483647\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=-2147483647\r\n"}) {
+          "Top=-2147483647\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=-2147483647\r\n",
+          // No size at all: the window takes the design's, never a sliver.
+          "Top=171\r\nLeft=214\r\nWidth=0\r\nHeight=-40000\r\n"}) {
         SCOPED_TRACE(geometry);
         // No countdown: the test closes the window once it has seen where it is.
         startNixer(string("[Setting]\r\nExitTime=0\r\n") + geometry);
@@ -196,6 +198,9 @@ TEST_P(NixerAppTest, AStoredFrameBeyondTheScreenIsFittedToItAndTheRealFrameWritt
             settled = frame;
             return inside() && frame == settled;
         }));
+        // However small or large the stored size, every control has room.
+        EXPECT_GE(frame[2], Design::MainWindow.bounds.width / 2);
+        EXPECT_GE(frame[3], Design::MainWindow.bounds.height / 2);
         askToClose(window);
 
         const std::optional<int> status = m_nixer->waitExit(DefaultWaitBound);
@@ -213,6 +218,91 @@ TEST_P(NixerAppTest, AStoredFrameBeyondTheScreenIsFittedToItAndTheRealFrameWritt
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, NixerAppTest, Desktops(), DesktopName);
+
+// The executable taken anywhere, as Nixer is made to be used: it speaks the user's language from
+// the catalogue built into it, and an installed catalogue beside it comes first only when it is
+// sound, so a broken one never blanks the windows. Seen where a user sees it: the settings
+// dialog's title, opened with the keys a user presses.
+struct LayoutCase {
+    const char* name;
+    string program;        // where the executable is, in the test's folder
+    string installed;      // the .mo put where an install keeps it ("": none)
+    string settingsTitle;  // the dialog's title as shown
+    string standardError;  // with <mo> for the installed catalogue's path
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+string BuiltJapanese() {
+    return ReadFileBytes(NIXER_JA_MO);
+}
+
+// A catalogue of one text, as a distribution's translators might update the installed one.
+string UpdatedJapanese(const TempDir& dir) {
+    WriteFileBytes(dir.file("updated.po"),
+                   "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                   "msgid \"Settings\"\nmsgstr \"設定（更新）\"\n");
+    ChildProcess msgfmt({"msgfmt", "-o", dir.file("updated.mo"), dir.file("updated.po")}, "", false);
+    EXPECT_EQ(msgfmt.waitExit(DefaultWaitBound).value_or(-1), 0);
+    return ReadFileBytes(dir.file("updated.mo"));
+}
+
+class NixerLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(NixerLayoutTest, SpeaksTheUsersLanguageWhereverItIsCopied) {
+    const LayoutCase& c = GetParam();
+    TempDir dir;
+    XServer server;
+    WindowManager manager(server.display());
+    XProbe probe(server.display());
+    const string program = dir.file(c.program);
+    std::filesystem::create_directories(std::filesystem::path(program).parent_path());
+    std::filesystem::copy_file(NIXER_EXECUTABLE, program);
+    WriteFileBytes(std::filesystem::path(program).parent_path() / "Nixer.ini", "[Setting]\r\nExitTime=0\r\n");
+    const std::filesystem::path mo =
+        (std::filesystem::path(program).parent_path() / "../share/locale/ja/LC_MESSAGES/nixer.mo")
+            .lexically_normal();
+    if (c.installed == "cut") {
+        std::filesystem::create_directories(mo.parent_path());
+        WriteFileBytes(mo, BuiltJapanese().substr(0, BuiltJapanese().size() / 2));
+    } else if (c.installed == "updated") {
+        std::filesystem::create_directories(mo.parent_path());
+        WriteFileBytes(mo, UpdatedJapanese(dir));
+    }
+
+    const string runtime = dir.file("runtime");
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ChildProcess nixer({"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", dir.file("stderr"), program},
+                       server.display(), false,
+                       {{"LANGUAGE", ""},
+                        {"LC_ALL", "ja_JP.UTF-8"},
+                        {"QT_QPA_PLATFORM", "xcb"},
+                        {"XDG_RUNTIME_DIR", runtime}});
+    ASSERT_TRUE(WaitUntil([&] { return probe.viewableWindowTitled(string(ConstDef::MainCaption)) != 0; }))
+        << "Nixer's main window did not appear";
+    ChildProcess keys({"xdotool", "search", "--sync", "--name", "^Nixer Version", "windowactivate", "--sync",
+                       "key", "alt+s"},
+                      server.display(), false);
+    EXPECT_EQ(keys.waitExit(DefaultWaitBound).value_or(-1), 0);
+    EXPECT_TRUE(WaitUntil([&] { return probe.viewableWindowTitled(c.settingsTitle) != 0; }))
+        << "no settings dialog titled " << c.settingsTitle;
+    string expectedError = c.standardError;
+    if (const std::size_t at = expectedError.find("<mo>"); at != string::npos)
+        expectedError.replace(at, 4, mo.string());
+    EXPECT_EQ(ReadFileBytes(dir.file("stderr")), expectedError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, NixerLayoutTest,
+    ::testing::Values(LayoutCase{"Alone", "Nixer", "", "環境設定", ""},
+                      LayoutCase{"BesideABrokenInstall", "bin/Nixer", "cut", "環境設定",
+                                 "nixer: <mo> is not used: it is cut short, or its tables point outside its "
+                                 "texts\n"},
+                      LayoutCase{"BesideAnUpdatedInstall", "bin/Nixer", "updated", "設定（更新）", ""}),
+    [](const auto& info) { return string(info.param.name); });
 
 }  // namespace
 }  // namespace nixer::test

@@ -5,7 +5,7 @@
 
 #include "ApplicationStart.h"
 #include "Fonts.h"
-#include "GettextCatalogue.h"
+#include "UserCatalogue.h"
 
 // Window tests run without a display unless one is asked for.
 int main(int argc, char** argv) {
