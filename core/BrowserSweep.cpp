@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ConstDef.h"
+#include "EscapedText.h"
 #include "Utf8Text.h"
 
 namespace nixer {
@@ -25,6 +26,9 @@ constexpr std::string_view PopDirectionalIsolate = "\xe2\x81\xa9";
 }  // namespace
 
 std::string LogLine(std::string_view title) {
+    // A control in the title is drawn, never obeyed: a line feed must not make a second line.
+    const std::string shown = ShownControls(title);
+    title = shown;
     std::string line(FirstStrongIsolate);
     // The title's own isolates are closed before Nixer's; a pop with none of the title's open
     // would close Nixer's isolate instead, and is left out (alone it does nothing).
@@ -95,14 +99,8 @@ SweepReport SweepWindows(WindowSystem& windows) {
 }
 
 std::string NotAskedMessage(const SweepReport::NotAsked& notAsked) {
-    std::string title;
-    for (const char c : notAsked.title) {
-        // A control character in a title must not break or forge the message's line.
-        const auto byte = static_cast<unsigned char>(c);
-        title += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    return std::string(ConstDef::NoticePrefix) + "\"" + title +
-           "\" could not be asked to close: " + notAsked.why;
+    return std::string(ConstDef::NoticePrefix) + "\"" + EscapedText(notAsked.title) +
+           TrString(ConstDef::NotAskedNotice) + EscapedText(notAsked.why);
 }
 
 void ShowSweep(const SweepReport& report, SweepView& view, Notices& notices, std::int32_t& closedCount) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ConstDef.h"
-#include "Utf8Text.h"
+#include "EscapedText.h"
 
 namespace nixer {
 
@@ -50,16 +50,18 @@ std::string Usage(CommandLineStyle style) {
     return text;
 }
 
-// The argument as a refusal quotes it: cut, and marked as cut, when too long to show whole.
+// The argument as a refusal quotes it: cut, and marked as cut, when too long to show whole (a
+// message box grows to fit a word it cannot break), and escaped, so it cannot split the line.
 std::string Echoed(std::string_view argument) {
-    const std::string_view kept = Utf8Prefix(argument, ConstDef::EchoedArgumentCharacterLimit);
-    if (kept.size() == argument.size()) return std::string(argument);
-    return std::string(kept) + std::string(ConstDef::EchoCutMark);
+    return EchoedText(argument, ConstDef::EchoedArgumentCharacterLimit);
 }
 
 StartAnswer Refusal(CommandLineStyle style, const std::string& what) {
     const std::string name(ProgramName(style));
-    return {StartRequest::Refused, name + ": " + what + "; see '" + name + " --help'\n", 2, {}};
+    return {StartRequest::Refused,
+            std::string(ConstDef::NoticePrefix) + what + "; see '" + name + " --help'\n",
+            2,
+            {}};
 }
 
 // The toolkit's option this argument starts, if any; the toolkit takes "--name" as "-name".
@@ -72,8 +74,9 @@ const ToolkitOption* FindToolkitOption(std::string_view argument, std::span<cons
     return nullptr;
 }
 
-// Seconds as --wait takes them: digits, and up to three more after a point; nullopt for anything
-// else or more than the limit.
+// Seconds as --wait takes them: digits, with a fraction of any length after a point, rounded up to
+// the millisecond (a wait is never shorter than asked); nullopt for anything else or more than the
+// limit.
 std::optional<std::chrono::milliseconds> WaitSeconds(std::string_view text) {
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
@@ -82,7 +85,7 @@ std::optional<std::chrono::milliseconds> WaitSeconds(std::string_view text) {
     const auto digits = [](std::string_view part) {
         return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (whole.empty() || !digits(whole) || !digits(fraction) || fraction.size() > 3) return std::nullopt;
+    if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
     if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
     long long ms = 0;
     for (const char c : whole) {
@@ -91,10 +94,11 @@ std::optional<std::chrono::milliseconds> WaitSeconds(std::string_view text) {
     }
     ms *= 1000;
     long long scale = 100;
-    for (const char c : fraction) {
-        ms += (c - '0') * scale;
+    for (std::size_t i = 0; i < fraction.size() && i < 3; ++i) {
+        ms += (fraction[i] - '0') * scale;
         scale /= 10;
     }
+    if (fraction.size() > 3 && fraction.find_first_not_of('0', 3) != std::string_view::npos) ++ms;
     if (ms > ConsoleWaitLimitSeconds * 1000LL) return std::nullopt;
     return std::chrono::milliseconds(ms);
 }
@@ -165,11 +169,11 @@ StartAnswer AnswerCommandLine(const std::vector<std::string>& arguments, Command
 }
 
 std::string NoDisplayMessage(std::string_view reason) {
-    return "nixer: cannot open the display: " + std::string(reason) + "\n";
+    return std::string(ConstDef::NoticePrefix) + "cannot open the display: " + std::string(reason) + "\n";
 }
 
 std::string WriteErrorMessage(std::string_view reason) {
-    return "nixer: write error: " + std::string(reason) + "\n";
+    return std::string(ConstDef::NoticePrefix) + "write error: " + std::string(reason) + "\n";
 }
 
 }  // namespace nixer

@@ -8,17 +8,11 @@
 #include "BrowserSweep.h"
 #include "CommandLine.h"
 #include "ConstDef.h"
-#include "Utf8Text.h"
+#include "EscapedText.h"
 
 namespace nixer {
 
 namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += HexDigits[(value >> shift) & 15];
-}
 
 // The window list stopped answering, or a write failed: said once, and the run ends with it.
 int Fail(ConsoleOutput& output, std::string_view line) {
@@ -55,44 +49,9 @@ std::optional<std::vector<std::size_t>> WaitUntilGone(const std::vector<WindowId
 
 }  // namespace
 
-std::string EscapedTitle(std::string_view title) {
-    std::string line;
-    line.reserve(title.size());
-    for (std::size_t i = 0; i < title.size();) {
-        const auto [point, length] = Utf8DecodeAt(title, i);
-        const auto byte = static_cast<unsigned char>(title[i]);
-        if (length == 0) {
-            line += "\\x";
-            AppendHex(line, byte, 2);
-            ++i;
-            continue;
-        }
-        if (point == U'\\') {
-            line += "\\\\";
-        } else if (point == U'\n') {
-            line += "\\n";
-        } else if (point == U'\r') {
-            line += "\\r";
-        } else if (point == U'\t') {
-            line += "\\t";
-        } else if (point < 0x20 || point == 0x7f) {
-            line += "\\x";
-            AppendHex(line, byte, 2);
-        } else if ((point >= 0x80 && point <= 0x9f) || point == 0x2028 || point == 0x2029) {
-            // Some readers take NEL and the Unicode separators as line ends too.
-            line += "\\u";
-            AppendHex(line, static_cast<unsigned>(point), 4);
-        } else {
-            line.append(title.substr(i, length));
-        }
-        i += length;
-    }
-    return line;
-}
-
 int RunConsole(const ConsoleRequest& request, WindowSystem& windows, ConsoleOutput& output, Clock& clock) {
     const auto record = [&](std::string_view title, std::string_view suffix) {
-        std::string text = request.nulSeparated ? std::string(title) : EscapedTitle(title);
+        std::string text = request.nulSeparated ? std::string(title) : EscapedText(title);
         text += suffix;
         text += request.nulSeparated ? '\0' : '\n';
         return output.write(text);
@@ -121,16 +80,19 @@ int RunConsole(const ConsoleRequest& request, WindowSystem& windows, ConsoleOutp
     }
     // The lines are out before any wait, so a script sees what was asked at once.
     if (std::string why = output.flush(); !why.empty()) return WriteFailed(output, why);
-    if (!report.notAsked.empty()) return ConsoleStatus::Failed;
-    if (report.asked.empty()) return ConsoleStatus::NoneMatched;
-    if (!request.wait) return ConsoleStatus::Matched;
+    // A request not delivered outweighs a window still open: the script must hear that one
+    // window was never asked, even once the others have gone.
+    const bool allDelivered = report.notAsked.empty();
+    if (report.asked.empty()) return allDelivered ? ConsoleStatus::NoneMatched : ConsoleStatus::Failed;
+    if (!request.wait) return allDelivered ? ConsoleStatus::Matched : ConsoleStatus::Failed;
 
     const std::optional<std::vector<std::size_t>> open =
         WaitUntilGone(report.askedWindows, windows, clock, *request.wait);
     if (!open) return Fail(output, Tr(ConstDef::ConsoleListUnavailable));
     for (const std::size_t i : *open) {
-        output.say(TrString(ConstDef::ConsoleStillOpen) + EscapedTitle(report.asked[i]));
+        output.say(TrString(ConstDef::ConsoleStillOpen) + EscapedText(report.asked[i]));
     }
+    if (!allDelivered) return ConsoleStatus::Failed;
     return open->empty() ? ConsoleStatus::Matched : ConsoleStatus::StillOpen;
 }
 

@@ -34,11 +34,6 @@ inline constexpr int Failed = 3;  // no window list, a request not delivered, or
 inline constexpr int StillOpen = 4;
 }  // namespace ConsoleStatus
 
-// A title as one line of text: a backslash becomes "\\"; a line feed, carriage return and tab
-// "\n", "\r" and "\t"; any other byte below 0x20, DEL and each byte that starts no UTF-8
-// sequence "\xHH"; the C1 controls and U+2028, U+2029 "\uHHHH". Everything else is kept.
-std::string EscapedTitle(std::string_view title);
-
 // The pause between two looks at the window list while --wait waits.
 inline constexpr std::chrono::milliseconds ConsoleWaitPoll{100};
 

@@ -54,10 +54,14 @@ inline constexpr std::string_view NotAskedStatusSuffix = N_(" could not be asked
 inline constexpr std::string_view NoticePrefix = "nixer: ";
 inline constexpr std::string_view SettingsUnusableNotice = N_("settings are neither read nor saved: ");
 inline constexpr std::string_view DefaultsUnusedNotice = N_("the administrator's settings are not used: ");
+// Follows the path of an installed catalogue that is broken; the built-in one is used instead.
+inline constexpr std::string_view CatalogueUnusedNotice = N_(" is not used: ");
 
 // The console form's messages on stderr.
 inline constexpr std::string_view ConsoleListUnavailable = N_("nixer: the window list could not be had");
 inline constexpr std::string_view ConsoleStillOpen = N_("nixer: still open: ");
+// Follows a window's title, in quotes, when its close request could not be delivered; the reason follows.
+inline constexpr std::string_view NotAskedNotice = N_("\" could not be asked to close: ");
 
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.

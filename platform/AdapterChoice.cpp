@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "ConstDef.h"
+#include "EscapedText.h"
+
 namespace nixer {
 
 namespace {
@@ -17,7 +20,7 @@ namespace {
 void SayChoosingAutomatically(const std::function<void(const std::string&)>& say, const std::string& setting,
                               const char* reason, const std::string& detail = {}) {
     std::ostringstream line;
-    line << "nixer: " << setting << reason << detail << "; choosing one automatically";
+    line << ConstDef::NoticePrefix << setting << reason << detail << "; choosing one automatically";
     say(line.str());
 }
 
@@ -107,7 +110,9 @@ OpenedDesktop OpenChosenAdapters(std::span<const BuiltAdapter> built, SessionOff
                                  const std::function<void(const std::string&)>& say) {
     OpenedDesktop opened;
     if (named && *named) {
-        const std::string setting = std::string("NIXER_WINDOW_SYSTEM=") + named;
+        // Repeated cut and escaped, as an argument is: the environment is outside input too.
+        const std::string setting =
+            "NIXER_WINDOW_SYSTEM=" + EchoedText(named, ConstDef::EchoedArgumentCharacterLimit);
         const std::optional<WindowAdapter> adapter = WindowSystemNamed(named);
         if (!adapter) {
             SayChoosingAutomatically(say, setting, " names no window system (x11, wayland, kwin or gnome)");
@@ -157,12 +162,13 @@ OpenedDesktop OpenChosenAdapters(std::span<const BuiltAdapter> built, SessionOff
     auto kwin = found.find(WindowAdapter::KWin);
     if (kwin != found.end() && !kwin->second.windows) waylandWhy += "; " + whyNot[WindowAdapter::KWin];
     if (opened.choice.nativeWaylandUnreachable) {
-        say("nixer: native Wayland windows cannot be reached on this desktop: " +
+        say(std::string(ConstDef::NoticePrefix) +
+            "native Wayland windows cannot be reached on this desktop: " +
             (opened.choice.enableGnomeExtension ? whyNot[WindowAdapter::GnomeShell] : waylandWhy));
     }
     if (opened.choice.windows == WindowAdapter::None) {
-        say("nixer: no windows can be swept: " +
-            (offer.waylandDisplay ? waylandWhy : whyNot[WindowAdapter::X11]));
+        say(std::string(ConstDef::NoticePrefix) +
+            "no windows can be swept: " + (offer.waylandDisplay ? waylandWhy : whyNot[WindowAdapter::X11]));
     }
     return opened;
 }

@@ -43,6 +43,7 @@ struct Case {
     string standardError;
     bool noDisplay = false;
     Output output = Output::File;
+    bool windowManagerAlters = false;  // a window manager would close what the row says cannot be asked
 };
 
 struct Row {
@@ -131,7 +132,10 @@ TEST_P(ConsoleAppTest, PrintsAndEndsAsTheTableSays) {
     const bool closes = std::find(c.arguments.begin(), c.arguments.end(), "--close") != c.arguments.end();
     for (std::size_t i = 0; i < closing.size(); ++i) {
         const xcb_window_t window = closing[i];
-        if (closes && c.exitStatus != 2 && !c.noDisplay && c.windows[i].find(Match) != string::npos) {
+        // Without a window manager, a window that takes no WM_DELETE_WINDOW cannot be asked.
+        const bool deaf = c.windows[i].find("nodelete") < c.windows[i].find(':');
+        if (closes && c.exitStatus != 2 && !c.noDisplay && !deaf &&
+            c.windows[i].find(Match) != string::npos) {
             EXPECT_TRUE(WaitUntil([&] { return !probe.windowExists(window); })) << "a window was not closed";
         } else {
             EXPECT_TRUE(probe.windowExists(window)) << "a window was closed";
@@ -173,6 +177,29 @@ const vector<Case> Cases{
          4,
          {Home + Suffix, "Stays - " + Match + Suffix},
          Said(string(ConstDef::ConsoleStillOpen) + "Stays - " + Match)},
+    // A window that could not be asked skips no wait: the one asked that stays is named, and the
+    // request not delivered decides the status.
+    Case{"CloseWaitOneNotAsked",
+         {"--close", "--wait", "0.5"},
+         {"net,nodelete:Deaf - " + Match},
+         {"net:Stays - " + Match},
+         3,
+         {"Stays - " + Match + Suffix},
+         Said("nixer: \"Deaf - " + Match +
+              "\" could not be asked to close: no window manager closes it, and it does not take "
+              "WM_DELETE_WINDOW") +
+             Said(string(ConstDef::ConsoleStillOpen) + "Stays - " + Match),
+         false,
+         Output::File,
+         true},
+    // A surrogate's bytes alone are no UTF-8: escaped as its value, never passed on raw.
+    Case{"ListSurrogateEscaped",
+         {"--list"},
+         {"net:Odd \xED\xA0\x80 - " + Match},
+         {},
+         0,
+         {"Odd \\uD800 - " + Match},
+         ""},
     Case{"NoDisplay",
          {"--list"},
          {"net:" + Home},
@@ -211,7 +238,9 @@ const vector<Case> Cases{
 vector<Row> Rows() {
     vector<Row> rows;
     for (const bool manager : {false, true}) {
-        for (const Case& c : Cases) rows.push_back({c, manager});
+        for (const Case& c : Cases) {
+            if (!(manager && c.windowManagerAlters)) rows.push_back({c, manager});
+        }
     }
     return rows;
 }

@@ -191,13 +191,18 @@ const std::string Ie = "Microsoft Internet Explorer";
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, LogLine,
-    ::testing::Values(LogCase{"Plain", "Home - " + Ie, Fsi + "Home - " + Ie + Pdi},
-                      LogCase{"UnterminatedOverride", Rlo + "evil " + Ie, Fsi + Rlo + "evil " + Ie + Pdi},
-                      LogCase{"OpenIsolate", Rli + "evil " + Ie, Fsi + Rli + "evil " + Ie + Pdi + Pdi},
-                      LogCase{"ClosedIsolate", Rli + "x" + Pdi + Ie, Fsi + Rli + "x" + Pdi + Ie + Pdi},
-                      LogCase{"StrayPop", "x" + Pdi + Rlo + Ie, Fsi + "x" + Rlo + Ie + Pdi},
-                      LogCase{"InvalidBytesKept", "\xff" + Ie + "\xe2\x81",
-                              Fsi + "\xff" + Ie + "\xe2\x81" + Pdi}),
+    ::testing::Values(
+        LogCase{"Plain", "Home - " + Ie, Fsi + "Home - " + Ie + Pdi},
+        LogCase{"UnterminatedOverride", Rlo + "evil " + Ie, Fsi + Rlo + "evil " + Ie + Pdi},
+        LogCase{"OpenIsolate", Rli + "evil " + Ie, Fsi + Rli + "evil " + Ie + Pdi + Pdi},
+        LogCase{"ClosedIsolate", Rli + "x" + Pdi + Ie, Fsi + Rli + "x" + Pdi + Ie + Pdi},
+        LogCase{"StrayPop", "x" + Pdi + Rlo + Ie, Fsi + "x" + Rlo + Ie + Pdi},
+        LogCase{"InvalidBytesKept", "\xff" + Ie + "\xe2\x81", Fsi + "\xff" + Ie + "\xe2\x81" + Pdi},
+        // A control is drawn, never obeyed: a line feed cannot forge a line of its own.
+        LogCase{"LineFeedDrawn", Ie + "\nOther : Close.", Fsi + Ie + "\u240aOther : Close." + Pdi},
+        LogCase{"ControlsDrawn", "\r\t\x1b\x7f" + Ie, Fsi + "\u240d\u2409\u241b\u2421" + Ie + Pdi},
+        LogCase{"LineEndsDrawn", "\xc2\x85\xe2\x80\xa8\xe2\x80\xa9\xc2\x9b" + Ie,
+                Fsi + "\u2424\u2424\u2424\ufffd" + Ie + Pdi}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A failed listing is no sweep that found nothing: the status says so, nothing is logged, asked or
@@ -293,7 +298,11 @@ TEST_P(Delivery, CountsOnlyTheRequestsTheDesktopTook) {
     const SweepReport report = SweepBrowserWindows(windows, view, view, count);
 
     std::vector<std::string> lines;
-    for (const std::string& title : GetParam().logged) lines.push_back(Isolated(title) + " : Close.");
+    for (std::string title : GetParam().logged) {
+        // The log draws C's line feed as its picture; the report keeps the title as it is.
+        if (const std::size_t lf = title.find('\n'); lf != std::string::npos) title.replace(lf, 1, "\u240a");
+        lines.push_back(Isolated(title) + " : Close.");
+    }
     EXPECT_EQ(view.lines, lines);
     EXPECT_EQ(report.asked, GetParam().logged);
     EXPECT_EQ(count, static_cast<std::int32_t>(GetParam().logged.size()));
@@ -321,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"nixer: \"A " + Ie + "\" could not be asked to close: no answer",
                                     "nixer: \"B " + Ie + "\" could not be asked to close: no answer",
                                     // A line break in a title cannot forge a line of its own.
-                                    "nixer: \"C?" + Ie + "\" could not be asked to close: no answer"}},
+                                    "nixer: \"C\\n" + Ie + "\" could not be asked to close: no answer"}},
                       DeliveryCase{"OneGone", {}, {1}, {"B " + Ie, "C\n" + Ie}, "2 Closed.", {}},
                       DeliveryCase{"AllGone", {}, {1, 3, 4}, {}, "Internet Explorer Not Found.", {}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -80,9 +80,11 @@ const std::string FortyOneKana = FortyKana + "ジ";
 const std::string FortyAccepted = "nixer: unexpected argument '" + Forty + "'; see 'nixer --help'\n";
 const std::string FortyOneCut = "nixer: unexpected argument '" + Forty + "...'; see 'nixer --help'\n";
 const std::string HugeCut =
-    "Nixer: unexpected argument '" + std::string(40, 'W') + "...'; see 'Nixer --help'\n";
-const std::string KanaAccepted = "Nixer: unexpected argument '" + FortyKana + "'; see 'Nixer --help'\n";
-const std::string KanaCut = "Nixer: unexpected argument '" + FortyKana + "...'; see 'Nixer --help'\n";
+    "nixer: unexpected argument '" + std::string(40, 'W') + "...'; see 'Nixer --help'\n";
+const std::string KanaAccepted = "nixer: unexpected argument '" + FortyKana + "'; see 'Nixer --help'\n";
+const std::string KanaCut = "nixer: unexpected argument '" + FortyKana + "...'; see 'Nixer --help'\n";
+const std::string ManyLineFeedsCut =
+    "nixer: unexpected argument '" + Repeated("\\n", 40) + "...'; see 'nixer --help'\n";
 const std::string OptionCut =
     "nixer: unknown option '--" + std::string(38, 'W') + "...'; see 'nixer --help'\n";
 
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--Version"},
              Style::Windows,
              StartRequest::Refused,
-             "Nixer: unknown option '--Version'; see 'Nixer --help'\n",
+             "nixer: unknown option '--Version'; see 'Nixer --help'\n",
              2},
         Case{{"file.txt"},
              Style::Posix,
@@ -182,12 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"/help"},
              Style::Windows,
              StartRequest::Refused,
-             "Nixer: unexpected argument '/help'; see 'Nixer --help'\n",
+             "nixer: unexpected argument '/help'; see 'Nixer --help'\n",
              2},
+        // Repeated as a line of --list writes it: a backslash doubled, so none can start an escape.
         Case{{"-reverse", "C:\\a b\\x.txt"},
              Style::Windows,
              StartRequest::Refused,
-             "Nixer: unexpected argument 'C:\\a b\\x.txt'; see 'Nixer --help'\n",
+             "nixer: unexpected argument 'C:\\\\a b\\\\x.txt'; see 'Nixer --help'\n",
              2},
         // After "--" nothing is an option.
         Case{{"--", "--help"},
@@ -225,7 +228,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{Huge}, Style::Windows, StartRequest::Refused, HugeCut, 2},
         Case{{FortyKana}, Style::Windows, StartRequest::Refused, KanaAccepted, 2},
         Case{{FortyOneKana}, Style::Windows, StartRequest::Refused, KanaCut, 2},
-        Case{{"--" + Huge}, Style::Posix, StartRequest::Refused, OptionCut, 2}));
+        Case{{"--" + Huge}, Style::Posix, StartRequest::Refused, OptionCut, 2},
+        // What is repeated cannot split the line or reach the terminal as a control: escaped as
+        // a title in a line is, after the cut.
+        Case{{"a\nb\r\x1b[2J"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: unexpected argument 'a\\nb\\r\\x1B[2J'; see 'nixer --help'\n",
+             2},
+        Case{{"-\xe2\x80\xa8\xff"},
+             Style::Windows,
+             StartRequest::Refused,
+             "nixer: unknown option '-\\u2028\\xFF'; see 'Nixer --help'\n",
+             2},
+        Case{{std::string(41, '\n')}, Style::Posix, StartRequest::Refused, ManyLineFeedsCut, 2}));
 
 struct ConsoleCase {
     std::vector<std::string> arguments;
@@ -264,6 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{{"--wait=0.25", "--close", "-0"}, Style::Windows, {Close, true, milliseconds(250)}},
         ConsoleCase{{"--close", "--wait", "0"}, Style::Posix, {Close, false, milliseconds(0)}},
         ConsoleCase{{"--close", "--wait", "86400"}, Style::Posix, {Close, false, milliseconds(86400000)}},
+        // A finer fraction is rounded up, so the wait is never shorter than asked.
+        ConsoleCase{{"--close", "--wait", "1.2341"}, Style::Posix, {Close, false, milliseconds(1235)}},
+        ConsoleCase{{"--close", "--wait", "1.2340000"}, Style::Posix, {Close, false, milliseconds(1234)}},
+        ConsoleCase{
+            {"--close", "--wait", "86400.0000"}, Style::Posix, {Close, false, milliseconds(86400000)}},
         // The toolkit's options still pass, and repeating an option changes nothing.
         ConsoleCase{{"-display", ":5", "--list", "--list"}, Style::Posix, {List, false, std::nullopt}}));
 
@@ -284,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-0"},
              Style::Windows,
              StartRequest::Refused,
-             "Nixer: '--null' needs '--list' or '--close'; see 'Nixer --help'\n",
+             "nixer: '--null' needs '--list' or '--close'; see 'Nixer --help'\n",
              2},
         Case{{"--close", "--wait"},
              Style::Posix,
@@ -296,15 +317,15 @@ INSTANTIATE_TEST_SUITE_P(
              StartRequest::Refused,
              "nixer: '--wait' takes seconds from 0 to 86400, not '-1'; see 'nixer --help'\n",
              2},
+        Case{{"--close", "--wait=86400.0001"},
+             Style::Posix,
+             StartRequest::Refused,
+             "nixer: '--wait' takes seconds from 0 to 86400, not '86400.0001'; see 'nixer --help'\n",
+             2},
         Case{{"--close", "--wait=86400.001"},
              Style::Posix,
              StartRequest::Refused,
              "nixer: '--wait' takes seconds from 0 to 86400, not '86400.001'; see 'nixer --help'\n",
-             2},
-        Case{{"--close", "--wait", "1.2345"},
-             Style::Posix,
-             StartRequest::Refused,
-             "nixer: '--wait' takes seconds from 0 to 86400, not '1.2345'; see 'nixer --help'\n",
              2},
         Case{{"--close", "--wait", "5s"},
              Style::Posix,
@@ -337,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, TheWindowsFrontEndHasNoToolkitOptions) {
     const StartAnswer answer = AnswerCommandLine({"-platform", "xcb"}, Style::Windows);
     EXPECT_EQ(answer.request, StartRequest::Refused);
-    EXPECT_EQ(answer.text, "Nixer: unknown option '-platform'; see 'Nixer --help'\n");
+    EXPECT_EQ(answer.text, "nixer: unknown option '-platform'; see 'Nixer --help'\n");
 }
 
 TEST(NoDisplayMessageTest, NamesTheReason) {

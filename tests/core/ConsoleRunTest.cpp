@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{1, Home}, {3, Match}},
              3,
              Home + Suffix + "\n",
-             {NotAskedMessage({Match, "the bus went away"})},
+             {"nixer: \"" + Match + "\" could not be asked to close: the bus went away"},
              {1},
              {},
              {{3, "the bus went away"}}},
@@ -243,6 +243,27 @@ INSTANTIATE_TEST_SUITE_P(
              {string(ConstDef::ConsoleStillOpen) + Home},
              {3},
              {3}},
+        // A window that could not be asked does not skip the wait for those that were; each one
+        // left is named, and the request not delivered decides the status.
+        Case{"WaitDespiteOneNotAsked",
+             Close(false, 3000ms),
+             {{1, Home}, {3, "Refuses - " + Match}, {5, Broken}},
+             3,
+             Home + Suffix + "\n" + "Refuses - " + Match + Suffix + "\n",
+             {"nixer: \"" + BrokenEscaped + "\" could not be asked to close: it takes no close request",
+              string(ConstDef::ConsoleStillOpen) + "Refuses - " + Match},
+             {1, 3},
+             {3},
+             {{5, "it takes no close request"}}},
+        Case{"WaitDespiteOneNotAskedAllGone",
+             Close(false, 3000ms),
+             {{1, Home}, {5, Match}},
+             3,
+             Home + Suffix + "\n",
+             {"nixer: \"" + Match + "\" could not be asked to close: gone"},
+             {1},
+             {},
+             {{5, "gone"}}},
         Case{"WaitListFails",
              Close(false, 3000ms),
              {{3, Home}},
@@ -277,27 +298,6 @@ TEST(ConsoleRunTest, WaitStopsLookingOnceTheWindowsAreGone) {
     EXPECT_EQ(RunConsole(Close(false, 60000ms), windows, output, clock), 0);
     EXPECT_EQ(clock.time, start);
 }
-
-struct EscapeCase {
-    string title;
-    string escaped;
-};
-
-class EscapedTitleTest : public ::testing::TestWithParam<EscapeCase> {};
-
-TEST_P(EscapedTitleTest, OneLineWhateverTheTitleHolds) {
-    EXPECT_EQ(EscapedTitle(GetParam().title), GetParam().escaped);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapedTitleTest,
-    ::testing::Values(EscapeCase{"plain", "plain"}, EscapeCase{"a\\n", "a\\\\n"}, EscapeCase{"a\nb", "a\\nb"},
-                      EscapeCase{"a\r\n", "a\\r\\n"}, EscapeCase{"\t", "\\t"},
-                      EscapeCase{"\x01\x1b[2J", "\\x01\\x1B[2J"}, EscapeCase{"\x7f", "\\x7F"},
-                      EscapeCase{"bad\xff\xc3", "bad\\xFF\\xC3"}, EscapeCase{"nel\xc2\x85", "nel\\u0085"},
-                      EscapeCase{"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls\\u2028ps\\u2029"},
-                      EscapeCase{"ペ é \xe2\x80\xae ok", "ペ é \xe2\x80\xae ok"},
-                      EscapeCase{"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"}));
 
 }  // namespace
 }  // namespace nixer

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Help", StartRequest::Help, "Usage: Nixer [OPTION]\n\n-h: help\n", 0,
                            "Usage: Nixer [OPTION]\n\n-h: help", IDI_ASTERISK},
                       Case{"Refused", StartRequest::Refused,
-                           "Nixer: unknown option '-x'; see 'Nixer --help'\n", 2,
-                           "Nixer: unknown option '-x'; see 'Nixer --help'", IDI_HAND}),
+                           "nixer: unknown option '-x'; see 'Nixer --help'\n", 2,
+                           "nixer: unknown option '-x'; see 'Nixer --help'", IDI_HAND}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
