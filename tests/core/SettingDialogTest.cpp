@@ -39,8 +39,11 @@ public:
     int enableWrites = 0;
 };
 
+// The tables' texts are short; the one control among them, a tab, is quoted escaped.
 std::string QuotedError(const std::string& text) {
-    return "'" + text + "' is not a valid integer value";
+    std::string quoted = text;
+    if (const std::size_t tab = quoted.find('\t'); tab != std::string::npos) quoted.replace(tab, 1, "\\t");
+    return "'" + quoted + "' is not a valid integer value";
 }
 
 class SettingDialogTest : public ::testing::Test {
@@ -56,6 +59,20 @@ protected:
     std::int32_t exitTime = 5;
     SettingDialog dialog{view, exitTime, store, SettingsPath};
 };
+
+// A text too long to show whole is quoted cut, as a refused argument is, so the error box fits
+// its screen.
+TEST_F(SettingDialogTest, AnOverlongTextIsQuotedCut) {
+    view.boxChecked = true;
+    view.text = std::string(400, 'x');
+    try {
+        dialog.OkButtonClick();
+        FAIL() << "no conversion error";
+    } catch (const InvalidIntegerError& error) {
+        EXPECT_EQ(error.what(), "'" + std::string(40, 'x') + "...' is not a valid integer value");
+    }
+    EXPECT_FALSE(view.closed);
+}
 
 // ---- Showing ----
 

@@ -606,5 +606,25 @@ TEST_F(SettingFormTest, TheCountdownExpiringWhileTheDialogIsOpenEndsItWithTheEdi
     EXPECT_TRUE(errorBoxes.empty());
 }
 
+// The real error box, whatever its text: a message made of one word too long to break (a long
+// path, say) still leaves the box, its title and its OK button on the screen.
+TEST(ErrorBoxNoticesTest, AWordTooLongToBreakKeepsTheBoxOnItsScreen) {
+    QRect frame;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        box->close();
+    });
+    ErrorBoxNotices().showError("Nixer Version 1.20",
+                                "Unable to write to /" + std::string(2000, 'x') + "/Nixer.ini");
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+        << screen.width() << "x" << screen.height();
+}
+
 }  // namespace
 }  // namespace nixer
