@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "EscapedText.h"
@@ -14,6 +15,10 @@ struct EscapeCase {
     string text;
     string escaped;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EscapedTextTest : public ::testing::TestWithParam<EscapeCase> {};
 
@@ -52,6 +57,10 @@ struct ShownCase {
     string text;
     string shown;
 };
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShownControlsTest : public ::testing::TestWithParam<ShownCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ struct LanguageCase {
 PosixLanguageVariables Posix(std::string language, std::string lcAll, std::string lcMessages,
                              std::string lang) {
     return {std::move(language), std::move(lcAll), std::move(lcMessages), std::move(lang)};
+}
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class LanguageChoice : public ::testing::TestWithParam<LanguageCase> {};

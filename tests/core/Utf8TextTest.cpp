@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 
 #include "Utf8Text.h"
@@ -13,6 +14,15 @@ struct CharacterCase {
     char32_t character;
     std::size_t length;
 };
+
+void PrintTo(const CharacterCase& c, std::ostream* os) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    *os << "bytes";
+    for (const char byte : c.text) {
+        const auto value = static_cast<unsigned char>(byte);
+        *os << ' ' << Hex[value >> 4] << Hex[value & 15];
+    }
+}
 
 class Utf8CharacterAtTest : public ::testing::TestWithParam<CharacterCase> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ struct InstallCase {
     const char* folder;
     bool system;
 };
+
+void PrintTo(const InstallCase& c, std::ostream* os) {
+    *os << c.folder;
+}
 
 class XdgSystemInstallTest : public ::testing::TestWithParam<InstallCase> {};
 

@@ -169,6 +169,10 @@ struct ShowCase {
     bool expectOn;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* os) {
+    *os << "ExitTime " << c.exitTime;
+}
+
 class SettingFormShowTest : public SettingFormTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(SettingFormShowTest, ShowingPresentsTheStoredDelay) {
@@ -218,6 +222,10 @@ struct TabCase {
     std::int32_t exitTime;
     bool editInCycle;
 };
+
+void PrintTo(const TabCase& c, std::ostream* os) {
+    *os << "ExitTime " << c.exitTime;
+}
 
 class SettingFormTabTest : public SettingFormTest, public ::testing::WithParamInterface<TabCase> {};
 
