@@ -16,10 +16,10 @@ std::string EscapedText(std::string_view text);
 // EscapedText does: how a message repeats something it was given, however long or odd.
 std::string EchoedText(std::string_view text, std::size_t characters);
 
-// Text from outside as the main window's log shows it: each control character drawn as a visible
-// mark (the Control Pictures for C0 and DEL, U+2424 for the other line ends, U+FFFD for the
-// rest of C1), so it never breaks or forges a line. Everything else, bytes that are no UTF-8
-// included, is kept as it is.
+// Text from outside as the main window's log shows it: each control character written as
+// EscapedText writes it ("\n", "\x1B", "\u0085"...), in plain letters every font has, so it never
+// breaks or forges a line. Everything else is kept as it is: a backslash, and bytes that are no
+// UTF-8, which the view draws as it draws them.
 std::string ShownControls(std::string_view text);
 
 }  // namespace nixer

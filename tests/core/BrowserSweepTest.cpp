@@ -191,18 +191,19 @@ const std::string Ie = "Microsoft Internet Explorer";
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, LogLine,
-    ::testing::Values(
-        LogCase{"Plain", "Home - " + Ie, Fsi + "Home - " + Ie + Pdi},
-        LogCase{"UnterminatedOverride", Rlo + "evil " + Ie, Fsi + Rlo + "evil " + Ie + Pdi},
-        LogCase{"OpenIsolate", Rli + "evil " + Ie, Fsi + Rli + "evil " + Ie + Pdi + Pdi},
-        LogCase{"ClosedIsolate", Rli + "x" + Pdi + Ie, Fsi + Rli + "x" + Pdi + Ie + Pdi},
-        LogCase{"StrayPop", "x" + Pdi + Rlo + Ie, Fsi + "x" + Rlo + Ie + Pdi},
-        LogCase{"InvalidBytesKept", "\xff" + Ie + "\xe2\x81", Fsi + "\xff" + Ie + "\xe2\x81" + Pdi},
-        // A control is drawn, never obeyed: a line feed cannot forge a line of its own.
-        LogCase{"LineFeedDrawn", Ie + "\nOther : Close.", Fsi + Ie + "\u240aOther : Close." + Pdi},
-        LogCase{"ControlsDrawn", "\r\t\x1b\x7f" + Ie, Fsi + "\u240d\u2409\u241b\u2421" + Ie + Pdi},
-        LogCase{"LineEndsDrawn", "\xc2\x85\xe2\x80\xa8\xe2\x80\xa9\xc2\x9b" + Ie,
-                Fsi + "\u2424\u2424\u2424\ufffd" + Ie + Pdi}),
+    ::testing::Values(LogCase{"Plain", "Home - " + Ie, Fsi + "Home - " + Ie + Pdi},
+                      LogCase{"UnterminatedOverride", Rlo + "evil " + Ie, Fsi + Rlo + "evil " + Ie + Pdi},
+                      LogCase{"OpenIsolate", Rli + "evil " + Ie, Fsi + Rli + "evil " + Ie + Pdi + Pdi},
+                      LogCase{"ClosedIsolate", Rli + "x" + Pdi + Ie, Fsi + Rli + "x" + Pdi + Ie + Pdi},
+                      LogCase{"StrayPop", "x" + Pdi + Rlo + Ie, Fsi + "x" + Rlo + Ie + Pdi},
+                      LogCase{"InvalidBytesKept", "\xff" + Ie + "\xe2\x81",
+                              Fsi + "\xff" + Ie + "\xe2\x81" + Pdi},
+                      // A control is shown, never obeyed: a line feed cannot forge a line of its own. The
+                      // rest, a backslash included, stays as it is.
+                      LogCase{"LineFeedShown", Ie + "\nOther : Close.", Fsi + Ie + "\\nOther : Close." + Pdi},
+                      LogCase{"ControlsShown", "\\\r\t\x1b\x7f" + Ie, Fsi + "\\\\r\\t\\x1B\\x7F" + Ie + Pdi},
+                      LogCase{"LineEndsShown", "\xc2\x85\xe2\x80\xa8\xe2\x80\xa9" + Ie,
+                              Fsi + "\\u0085\\u2028\\u2029" + Ie + Pdi}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A failed listing is no sweep that found nothing: the status says so, nothing is logged, asked or
@@ -299,8 +300,8 @@ TEST_P(Delivery, CountsOnlyTheRequestsTheDesktopTook) {
 
     std::vector<std::string> lines;
     for (std::string title : GetParam().logged) {
-        // The log draws C's line feed as its picture; the report keeps the title as it is.
-        if (const std::size_t lf = title.find('\n'); lf != std::string::npos) title.replace(lf, 1, "\u240a");
+        // The log shows C's line feed escaped; the report keeps the title as it is.
+        if (const std::size_t lf = title.find('\n'); lf != std::string::npos) title.replace(lf, 1, "\\n");
         lines.push_back(Isolated(title) + " : Close.");
     }
     EXPECT_EQ(view.lines, lines);

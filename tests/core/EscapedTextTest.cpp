@@ -70,12 +70,13 @@ TEST_P(ShownControlsTest, DrawsEachControlAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShownControlsTest,
-    ::testing::Values(ShownCase{"Plain", "a \\ ペ \xe2\x80\xae", "a \\ ペ \xe2\x80\xae"},
-                      ShownCase{"C0", string("\0\n\r\t\x1f", 5), "\u2400\u240a\u240d\u2409\u241f"},
-                      ShownCase{"Delete", "\x7f", "\u2421"},
-                      ShownCase{"LineEnds", "\xc2\x85\xe2\x80\xa8\xe2\x80\xa9", "\u2424\u2424\u2424"},
-                      ShownCase{"OtherC1", "\xc2\x80\xc2\x9f", "\ufffd\ufffd"},
-                      ShownCase{"BytesThatAreNoUtf8Kept", "\xff\xc3", "\xff\xc3"}),
+    ::testing::Values(ShownCase{"Plain", "a ペ \xe2\x80\xae", "a ペ \xe2\x80\xae"},
+                      ShownCase{"BackslashKept", "C:\\x\\n", "C:\\x\\n"},
+                      ShownCase{"C0", string("\0\n\r\t\x1f", 5), "\\x00\\n\\r\\t\\x1F"},
+                      ShownCase{"Delete", "\x7f", "\\x7F"},
+                      ShownCase{"LineEndsAndC1", "\xc2\x85\xe2\x80\xa8\xe2\x80\xa9\xc2\x9b",
+                                "\\u0085\\u2028\\u2029\\u009B"},
+                      ShownCase{"BytesThatAreNoUtf8Kept", "\xff\xc3\xed\xa0\x80", "\xff\xc3\xed\xa0\x80"}),
     [](const auto& info) { return string(info.param.name); });
 
 }  // namespace
