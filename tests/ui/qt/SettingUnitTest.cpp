@@ -19,6 +19,7 @@
 #include "Catalogue.h"
 #include "DesignWidgets.h"
 #include "ErrorBox.h"
+#include "EscapedText.h"
 #include "FakeFileStore.h"
 #include "Fakes.h"
 #include "Int32.h"
@@ -362,10 +363,12 @@ TEST_F(SettingFormTest, ArrowsFollowTheEditsEnabledState) {
 struct CheckCase {
     QString text;
     std::optional<QString> expect;  // nullopt: conversion error, text unchanged
+    QString quoted = {};            // the error's quote of the text, where it is not the text itself
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << "\"" << c.text.toStdString() << "\"";
+    // A name of a readable length, on one line.
+    *os << "\"" << EchoedText(c.text.toStdString(), 12) << "\"";
 }
 
 class SettingFormCheckTest : public SettingFormTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -387,7 +390,8 @@ TEST_P(SettingFormCheckTest, CheckingTheBoxByMouseRefreshesTheEdit) {
         EXPECT_EQ(form->AutoCloseTimeEdit->text(), GetParam().text);
         ASSERT_EQ(errorBoxes.size(), 1u);
         EXPECT_EQ(errorBoxes[0].title, test::MainCaption);
-        EXPECT_EQ(errorBoxes[0].message, NotAnInteger(GetParam().text));
+        EXPECT_EQ(errorBoxes[0].message,
+                  NotAnInteger(GetParam().quoted.isEmpty() ? GetParam().text : GetParam().quoted));
     }
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(run->exitTime(), 0);
@@ -397,8 +401,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingFormCheckTest,
                          ::testing::Values(CheckCase{"0", "1"}, CheckCase{"00", "1"}, CheckCase{"+0", "1"},
                                            CheckCase{"-0", "1"}, CheckCase{" 0", "1"}, CheckCase{"7", "7"},
                                            CheckCase{"abc", std::nullopt}, CheckCase{"", std::nullopt},
-                                           CheckCase{QString(10000, QLatin1Char('9')), std::nullopt},
-                                           CheckCase{QStringLiteral("1\x01"), std::nullopt}));
+                                           // The box quotes a long text cut and a control escaped.
+                                           CheckCase{QString(10000, QLatin1Char('9')), std::nullopt,
+                                                     QString(40, QLatin1Char('9')) + QStringLiteral("...")},
+                                           CheckCase{QStringLiteral("1\x01"), std::nullopt,
+                                                     QStringLiteral("1\\x01")}));
 
 TEST_F(SettingFormTest, SettingTheBoxFromCodeRunsTheRefreshOnlyOnAChange) {
     create();
