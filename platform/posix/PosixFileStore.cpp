@@ -143,7 +143,7 @@ bool PosixFileStore::exists(const std::string& path) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-bool PosixFileStore::replace(const std::string& path, const std::string& content) {
+Replacement PosixFileStore::replace(const std::string& path, const std::string& content) {
     // A link stays a link: the file it leads to is the one replaced.
     const std::optional<std::string> resolved = FinalTarget(path);
     if (!resolved) return false;

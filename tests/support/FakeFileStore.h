@@ -38,7 +38,7 @@ public:
 
     bool exists(const std::string& path) override { return files.count(path) || unreadable.count(path); }
 
-    bool replace(const std::string& path, const std::string& content) override {
+    Replacement replace(const std::string& path, const std::string& content) override {
         ++attempts;
         if (writesAllowed == 0) return false;
         if (writesAllowed > 0) --writesAllowed;

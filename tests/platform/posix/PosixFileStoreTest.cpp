@@ -216,7 +216,7 @@ TEST(PosixFileStoreReplaceTest, ReplacesContentAndKeepsPermissionBits) {
         PosixFileStore store;
         // Only root may write a file without its owner's write bit.
         const bool writable = (mode & S_IWUSR) != 0 || ::geteuid() == 0;
-        EXPECT_EQ(store.replace(path, OddBytes), writable) << std::oct << mode;
+        EXPECT_EQ(store.replace(path, OddBytes).done, writable) << std::oct << mode;
         EXPECT_EQ(ReadFileBytes(path), writable ? OddBytes : old) << std::oct << mode;
         EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
