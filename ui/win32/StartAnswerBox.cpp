@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "WideConversion.h"
+#include "ScreenMessageBox.h"
 
 namespace nixer {
 
@@ -13,7 +13,7 @@ void ShowStartAnswer(const StartAnswer& answer) {
     std::string text = answer.text;
     if (text.ends_with('\n')) text.pop_back();
     const UINT icon = answer.exitStatus == 0 ? MB_ICONINFORMATION : MB_ICONSTOP;
-    MessageBoxW(nullptr, Utf8ToWide(text).c_str(), L"Nixer", icon | MB_OK | MB_TASKMODAL);
+    ShowScreenMessageBox(nullptr, text, "Nixer", icon | MB_OK | MB_TASKMODAL);
 }
 
 }  // namespace nixer
