@@ -1,5 +1,6 @@
 #include "ScreenMessageBox.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Dpi.h"
@@ -95,19 +96,27 @@ std::wstring FitMessageToScreen(HWND owner, std::wstring_view text) {
     screen.cbSize = sizeof(screen);
     if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &screen))
         return std::wstring(text);
-    // The box wraps its text at a width of its own (a quarter of the screen under Wine) and
-    // widens for a longer word: up to half the screen leaves room for its icon and margins. Its
-    // height is measured as if it wrapped at that quarter, to count every line it may take.
+    // The box wraps its text at a width of its own (about a quarter of a 100 % screen under
+    // Wine, growing with the density) and widens for a longer word: up to half the screen leaves
+    // room for its icon and margins. Its height is measured as if it wrapped at that width, and
+    // what the screen holds besides its title bar, button and margins is the most it may take.
+    const UINT dpi = WindowDpi(owner);
     const int screenWidth = screen.rcWork.right - screen.rcWork.left;
     const int width = screenWidth / 2;
-    const int wrapWidth = screenWidth / 4;
-    const int height = (screen.rcWork.bottom - screen.rcWork.top) / 2;
+    const int wrapWidth =
+        std::min(MulDiv(screenWidth / 4, static_cast<int>(dpi), static_cast<int>(DesignDpi)), width);
     const WindowDc dc(nullptr);
-    const OwnedFont font = MessageFont(WindowDpi(owner));
-    if (!dc || !font || wrapWidth <= 0 || height <= 0) return std::wstring(text);
+    const OwnedFont font = MessageFont(dpi);
+    if (!dc || !font || wrapWidth <= 0) return std::wstring(text);
     const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    const int frame = SystemMetricForDpi(SM_CYCAPTION, dpi) + 2 * SystemMetricForDpi(SM_CYFIXEDFRAME, dpi);
+    const int height =
+        screen.rcWork.bottom - screen.rcWork.top - frame - 4 * (metrics.tmHeight + metrics.tmExternalLeading);
     const std::wstring fitted =
-        CutToHeight(dc.get(), BreakLongWords(dc.get(), text, width), wrapWidth, height);
+        height > 0 ? CutToHeight(dc.get(), BreakLongWords(dc.get(), text, width), wrapWidth, height)
+                   : std::wstring(text);
     SelectObject(dc.get(), old);
     return fitted;
 }

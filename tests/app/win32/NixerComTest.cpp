@@ -1,4 +1,4 @@
-// Nixer.com under Wine, started as cmd.exe would start it, with its standard output in a file:
+// Nixer.com under Wine, with its standard output and error in files:
 // the titles it hands over, and the Nixer.exe it starts, wherever the two lie.
 #include <gtest/gtest.h>
 #include <windows.h>
