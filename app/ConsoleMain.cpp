@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ConstDef.h"
 #include "ProgramArguments.h"
 #include "SystemErrorText.h"
 #include "WideConversion.h"
@@ -28,6 +29,23 @@ std::wstring ArgumentsAsGiven() {
     return line;
 }
 
+// The name to start a program by. A path that is, written out in full, MAX_PATH characters or
+// more goes in the form with the "\\?\" prefix, which lifts that limit, and as its short (8.3)
+// name where the system keeps one: older Windows, and Wine, still copy the full name of the
+// image into a buffer of MAX_PATH characters.
+std::wstring ProgramName(const std::wstring& path) {
+    if (path.size() < MAX_PATH && GetLongPathNameW(path.c_str(), nullptr, 0) <= MAX_PATH) return path;
+    std::wstring longForm = path;
+    if (!path.starts_with(L"\\\\?\\"))
+        longForm = path.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+    std::wstring shortForm(longForm.size() + 1, L'\0');
+    const DWORD length =
+        GetShortPathNameW(longForm.c_str(), shortForm.data(), static_cast<DWORD>(shortForm.size()));
+    if (length == 0 || length >= shortForm.size()) return longForm;
+    shortForm.resize(length);
+    return shortForm;
+}
+
 // Starts the window form beside this program, without waiting, as starting it from cmd.exe would.
 int StartWindowForm() {
     std::wstring path(MAX_PATH, L'\0');
@@ -43,13 +61,15 @@ int StartWindowForm() {
     const std::size_t dot = path.find_last_of(L'.');
     if (dot != std::wstring::npos && path.find_first_of(L"\\/", dot) == std::wstring::npos) path.resize(dot);
     path += L".exe";
+    const std::wstring program = ProgramName(path);
     std::wstring commandLine = L"\"" + path + L"\"" + ArgumentsAsGiven();
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        nixer::WriteStandard(STD_ERROR_HANDLE, "Nixer: cannot start " + nixer::WidePathToUtf8(path) + ": " +
+        nixer::WriteStandard(STD_ERROR_HANDLE, std::string(nixer::ConstDef::NoticePrefix) + "cannot start " +
+                                                   nixer::WidePathToUtf8(path) + ": " +
                                                    nixer::SystemErrorText(GetLastError()) + "\n");
         return 1;
     }

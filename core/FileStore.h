@@ -3,8 +3,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace nixer {
+
+// What became of a replacement: done, or refused with the system's reason for it (empty where
+// the system gives none). Tests as a bool.
+struct Replacement {
+    Replacement(bool done) : done(done) {}
+    static Replacement Refused(std::string why) {
+        Replacement refused(false);
+        refused.why = std::move(why);
+        return refused;
+    }
+    explicit operator bool() const { return done; }
+
+    bool done;
+    std::string why;
+};
 
 // Whole-file reads and replacements of small text files.
 class FileStore {
@@ -26,8 +42,8 @@ public:
     // Whether anything stands at the path, readable or not; a dangling link counts as nothing.
     virtual bool exists(const std::string& path) = 0;
     // Replaces the whole content in one step, so a reader sees the old or the new bytes, never a mix.
-    // False when the system refuses; the old content is then untouched.
-    virtual bool replace(const std::string& path, const std::string& content) = 0;
+    // Refused when the system refuses; the old content is then untouched.
+    virtual Replacement replace(const std::string& path, const std::string& content) = 0;
 };
 
 }  // namespace nixer

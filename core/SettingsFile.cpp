@@ -73,7 +73,10 @@ void SettingsFile::WriteIntegers(std::string_view section, std::span<const KeyVa
     if (updated.size() > FileStore::ReadLimitBytes) {
         throw SettingsWriteError(m_path, "the file would be larger than " + LimitInMiB());
     }
-    if (!m_store.replace(m_path, updated)) throw SettingsWriteError(m_path);
+    if (const Replacement replaced = m_store.replace(m_path, updated); !replaced) {
+        if (replaced.why.empty()) throw SettingsWriteError(m_path);
+        throw SettingsWriteError(m_path, replaced.why);
+    }
     m_text = std::move(updated);
     m_unreadable = false;
 }

@@ -81,7 +81,7 @@ bool SettingsPlaceStore::exists(const std::string& path) {
     return m_files.exists(path);
 }
 
-bool SettingsPlaceStore::replace(const std::string& path, const std::string& content) {
+Replacement SettingsPlaceStore::replace(const std::string& path, const std::string& content) {
     if (isUserFile(path)) {
         if (!m_place.whyNotWritable.empty()) throw SettingsWriteError(path, m_place.whyNotWritable);
         std::string why;

@@ -63,10 +63,14 @@ std::optional<std::string> FinalTarget(std::string path) {
             if (errno == EINVAL || errno == ENOENT) return path;
             return std::nullopt;
         }
-        if (static_cast<std::size_t>(length) >= buffer.size()) return std::nullopt;
+        if (static_cast<std::size_t>(length) >= buffer.size()) {
+            errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
         std::string target(buffer.data(), static_cast<std::size_t>(length));
         path = target.starts_with('/') ? target : DirectoryOf(path) + target;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -91,6 +95,13 @@ mode_t CurrentUmask() {
     ::umask(mask);
     return mask;
 }
+
+// The system's words for why a replacement was refused.
+Replacement Refused(int error) {
+    return Replacement::Refused(std::strerror(error));
+}
+
+constexpr const char* NotARegularFile = "it is not a regular file";
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -143,23 +154,24 @@ bool PosixFileStore::exists(const std::string& path) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-bool PosixFileStore::replace(const std::string& path, const std::string& content) {
+Replacement PosixFileStore::replace(const std::string& path, const std::string& content) {
     // A link stays a link: the file it leads to is the one replaced.
     const std::optional<std::string> resolved = FinalTarget(path);
-    if (!resolved) return false;
+    if (!resolved) return Refused(errno);
     const std::string& target = *resolved;
 
     struct stat old {};
     bool exists = false;
     if (::lstat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return false;
+        if (!S_ISREG(old.st_mode)) return Replacement::Refused(NotARegularFile);
         // Renaming needs only the directory's permission; the file's own must be honoured too,
         // so a read-only Nixer.ini stays as it is.
         FdCloser probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
-        if (probe.get() < 0 || ::fstat(probe.get(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
+        if (probe.get() < 0 || ::fstat(probe.get(), &old) != 0) return Refused(errno);
+        if (!S_ISREG(old.st_mode)) return Replacement::Refused(NotARegularFile);
         exists = true;
     } else if (errno != ENOENT) {
-        return false;
+        return Refused(errno);
     }
 
     const std::string directory = DirectoryOf(target);
@@ -177,11 +189,12 @@ bool PosixFileStore::replace(const std::string& path, const std::string& content
     std::vector<char> temporaryName(pattern.begin(), pattern.end());
     temporaryName.push_back('\0');
     FdCloser temporary(::mkostemp(temporaryName.data(), O_CLOEXEC));
-    if (temporary.get() < 0) return false;
+    if (temporary.get() < 0) return Refused(errno);
 
     auto fail = [&]() {
+        const int error = errno;
         ::unlink(temporaryName.data());
-        return false;
+        return Refused(error);
     };
     // Held until the rename, telling other writers this temporary file is in use.
     if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) return fail();

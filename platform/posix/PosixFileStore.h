@@ -13,7 +13,7 @@ public:
     std::optional<std::string> read(const std::string& path) override;
     std::optional<std::uint64_t> size(const std::string& path) override;
     bool exists(const std::string& path) override;
-    bool replace(const std::string& path, const std::string& content) override;
+    Replacement replace(const std::string& path, const std::string& content) override;
 };
 
 }  // namespace nixer

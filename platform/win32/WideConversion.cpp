@@ -6,7 +6,9 @@
 
 namespace nixer {
 
-std::wstring Utf8ToWide(std::string_view text) {
+namespace {
+
+std::wstring PlainUtf8ToWide(std::string_view text) {
     if (text.empty() || text.size() > INT_MAX) return {};
     const int size = static_cast<int>(text.size());
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
@@ -15,6 +17,8 @@ std::wstring Utf8ToWide(std::string_view text) {
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
     return wide;
 }
+
+}  // namespace
 
 std::string WideToUtf8(std::wstring_view text) {
     if (text.empty() || text.size() > INT_MAX) return {};
@@ -64,18 +68,33 @@ std::string WidePathToUtf8(std::wstring_view path) {
     return utf8 + WideToUtf8(path.substr(start));
 }
 
-std::wstring Utf8PathToWide(std::string_view path) {
+namespace {
+
+// UTF-8 as UTF-16, each three-byte form of a lone surrogate as `lone` gives it.
+template <typename Lone>
+std::wstring WithLoneSurrogates(std::string_view text, Lone lone) {
     std::wstring wide;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (!IsEncodedSurrogate(path.substr(i))) continue;
-        wide += Utf8ToWide(path.substr(start, i - start));
-        wide += static_cast<wchar_t>(((path[i] & 0x0F) << 12) | ((path[i + 1] & 0x3F) << 6) |
-                                     (path[i + 2] & 0x3F));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsEncodedSurrogate(text.substr(i))) continue;
+        wide += PlainUtf8ToWide(text.substr(start, i - start));
+        wide += lone(static_cast<wchar_t>(((text[i] & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) |
+                                          (text[i + 2] & 0x3F)));
         i += 2;
         start = i + 1;
     }
-    return wide + Utf8ToWide(path.substr(start));
+    return wide + PlainUtf8ToWide(text.substr(start));
+}
+
+}  // namespace
+
+std::wstring Utf8ToWide(std::string_view text) {
+    // The system would make two or three U+FFFD of one lone surrogate.
+    return WithLoneSurrogates(text, [](wchar_t) { return L'\uFFFD'; });
+}
+
+std::wstring Utf8PathToWide(std::string_view path) {
+    return WithLoneSurrogates(path, [](wchar_t unit) { return unit; });
 }
 
 }  // namespace nixer

@@ -26,9 +26,12 @@ std::vector<std::string> Win32UiLanguages() {
     return languages;
 }
 
+std::string UserLanguage() {
+    return ChooseLanguage(WindowsUiLanguages{Win32UiLanguages()}, Translations);
+}
+
 std::unique_ptr<Catalogue> OpenUserCatalogue() {
-    const std::string language = ChooseLanguage(WindowsUiLanguages{Win32UiLanguages()}, Translations);
-    const std::string_view bytes = EmbeddedCatalogue(language);
+    const std::string_view bytes = EmbeddedCatalogue(UserLanguage());
     if (bytes.empty()) return nullptr;
     return std::make_unique<MoCatalogue>(bytes);
 }

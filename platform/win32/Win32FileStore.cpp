@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "SystemErrorText.h"
 #include "WideConversion.h"
 
 namespace nixer {
@@ -125,16 +126,17 @@ std::wstring RandomHex() {
 
 // Writes a fresh file next to the target, with the given attributes, and leaves it open in
 // `file`: while open it is no stray to another writer, yet may be renamed. Its full path, or
-// empty when the system refuses.
+// empty when the system refuses, with the system's error code in `error`.
 std::wstring WriteTemporary(const std::wstring& folder, const std::wstring& name, std::string_view content,
-                            DWORD attributes, Handle& file) {
+                            DWORD attributes, Handle& file, DWORD& error) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::wstring path = folder + name + L"." + RandomHex() + std::wstring(TemporarySuffix);
         // Readers may open it once it is renamed into place and still open here.
         file.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            error = GetLastError();
+            if (error == ERROR_FILE_EXISTS) continue;
             return {};
         }
         FILE_BASIC_INFO basic{};  // times left at zero stay as they are
@@ -144,12 +146,18 @@ std::wstring WriteTemporary(const std::wstring& folder, const std::wstring& name
                               SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic)) &&
                              FlushFileBuffers(file.get());
         if (written) return path;
+        error = GetLastError();
         // Goes once closed.
         DeleteFileW(path.c_str());
         file.close();
         return {};
     }
     return {};
+}
+
+// A refusal in the system's words.
+Replacement RefusedBecause(DWORD error) {
+    return Replacement::Refused(SystemErrorText(error));
 }
 
 }  // namespace
@@ -191,28 +199,30 @@ bool Win32FileStore::exists(const std::string& path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
 }
 
-bool Win32FileStore::replace(const std::string& path, const std::string& content) {
+Replacement Win32FileStore::replace(const std::string& path, const std::string& content) {
     const std::wstring target = SystemPath(path);
     const auto [folder, name] = SplitPath(target);
-    if (name.empty()) return false;
+    if (name.empty()) return RefusedBecause(ERROR_INVALID_NAME);
 
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) return false;
+        if (error != ERROR_FILE_NOT_FOUND) return RefusedBecause(error);
     } else {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-        // Windows refuses to replace a read-only file; Wine does not, so ask first.
-        if (attributes & FILE_ATTRIBUTE_READONLY) return false;
+        // What Windows answers for a rename over a folder or a read-only file; Wine would replace
+        // the read-only file, so it is asked first.
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            return RefusedBecause(ERROR_ACCESS_DENIED);
     }
 
     RemoveStaleTemporaries(folder, name);
     Handle file(INVALID_HANDLE_VALUE);
+    DWORD error = ERROR_SUCCESS;
     // The file keeps what the user gave it (hidden, for one).
     const std::wstring temporary =
-        WriteTemporary(folder, name, content, exists ? attributes & KeptAttributes : 0, file);
-    if (temporary.empty()) return false;
+        WriteTemporary(folder, name, content, exists ? attributes & KeptAttributes : 0, file, error);
+    if (temporary.empty()) return RefusedBecause(error);
     // One rename, never a moment without the file. ReplaceFileW would keep more of the old file,
     // but Wine carries it out as two renames with the file missing in between.
     bool done = false;
@@ -220,7 +230,7 @@ bool Win32FileStore::replace(const std::string& path, const std::string& content
         if (attempt > 0) Sleep(RenamePauseMilliseconds);
         done = MoveFileExW(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+        error = done ? ERROR_SUCCESS : GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
         // A read-only file put there meanwhile is no passing moment.
         const DWORD now = GetFileAttributesW(target.c_str());
@@ -228,7 +238,8 @@ bool Win32FileStore::replace(const std::string& path, const std::string& content
     }
     if (!done) DeleteFileW(temporary.c_str());
     file.close();
-    return done;
+    if (!done) return RefusedBecause(error);
+    return true;
 }
 
 }  // namespace nixer

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SystemErrorText.h"
-#include "WideConversion.h"
+#include "Utf16Text.h"
 
 namespace nixer {
 
@@ -41,7 +41,12 @@ std::optional<std::vector<TopLevelWindow>> Win32WindowSystem::topLevelWindows() 
         const int length = GetWindowTextW(handle, title, TitleBufferUnits);
         TopLevelWindow window;
         window.id = static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(handle));
-        if (length > 0) window.title = WideToUtf8(std::wstring_view(title, static_cast<std::size_t>(length)));
+        // A title is any sequence of UTF-16 units; a lone surrogate keeps its own value, so two
+        // different titles never read alike.
+        if (length > 0)
+            window.title = Utf16ToUtf8(std::string_view(reinterpret_cast<const char*>(title),
+                                                        static_cast<std::size_t>(length) * sizeof(wchar_t)),
+                                       ByteOrder::LittleEndian);
         windows.push_back(std::move(window));
     }
     return windows;

@@ -114,11 +114,12 @@ TEST(SettingsFileTest, RefusedWriteThrowsNamingTheFullPathAndKeepsEarlierKeys) {
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 5);
     settings.WriteInteger(ConstDef::SettingSection, ConstDef::TopKey, 171);
     store.writesAllowed = 0;
+    store.refusal = "Permission denied";
     try {
         settings.WriteInteger(ConstDef::SettingSection, ConstDef::LeftKey, 214);
         FAIL() << "a refused write must throw";
     } catch (const SettingsWriteError& error) {
-        EXPECT_STREQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini");
+        EXPECT_STREQ(error.what(), "Unable to write to /opt/nixer/Nixer.ini: Permission denied");
     }
     EXPECT_EQ(store.attempts, 3);  // no retry
     EXPECT_EQ(store.files.at(IniPath), "[Setting]\r\nExitTime=5\r\nTop=171\r\n");

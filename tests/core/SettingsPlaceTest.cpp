@@ -60,7 +60,7 @@ public:
     std::optional<std::string> read(const std::string& path) override { return files.read(path); }
     std::optional<std::uint64_t> size(const std::string& path) override { return files.size(path); }
     bool exists(const std::string& path) override { return files.exists(path); }
-    bool replace(const std::string& path, const std::string& content) override {
+    Replacement replace(const std::string& path, const std::string& content) override {
         if (!m_folders.canCreateFileIn(path.substr(0, path.rfind('/') + 1))) return false;
         return files.replace(path, content);
     }

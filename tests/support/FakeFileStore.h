@@ -16,6 +16,7 @@ class FakeFileStore final : public FileStore {
 public:
     std::map<std::string, std::string> files;
     int writesAllowed = -1;  // negative: no limit
+    std::string refusal;     // the reason a refused replacement gives
     int reads = 0;
     int writes = 0;    // replacements that went through
     int attempts = 0;  // replacements asked for, refused ones included
@@ -38,9 +39,9 @@ public:
 
     bool exists(const std::string& path) override { return files.count(path) || unreadable.count(path); }
 
-    bool replace(const std::string& path, const std::string& content) override {
+    Replacement replace(const std::string& path, const std::string& content) override {
         ++attempts;
-        if (writesAllowed == 0) return false;
+        if (writesAllowed == 0) return Replacement::Refused(refusal);
         if (writesAllowed > 0) --writesAllowed;
         ++writes;
         files[path] = content;

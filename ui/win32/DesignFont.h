@@ -6,8 +6,9 @@
 
 namespace nixer {
 
-// The font every window is designed in, "ＭＳ Ｐゴシック" with the Shift-JIS character set, at a
-// pixel height of the 96-dpi design scaled to the window's density. Owns its GDI font.
+// The font every window is designed in, "ＭＳ Ｐゴシック", asked in the character set of the
+// language the windows speak (Shift-JIS for Japanese, as designed), at a pixel height of the
+// 96-dpi design scaled to the window's density. Owns its GDI font.
 class DesignFont {
 public:
     DesignFont() = default;
@@ -18,6 +19,10 @@ public:
 private:
     OwnedFont m_font;
 };
+
+// The character set of the language the windows speak, from its code page: SHIFTJIS_CHARSET for
+// Japanese, ANSI_CHARSET for English.
+BYTE DesignCharset();
 
 // Gives the font to the window without redrawing it; callers lay out and redraw afterwards.
 void SetWindowFont(HWND window, const DesignFont& font);

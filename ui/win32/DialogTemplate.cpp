@@ -1,6 +1,7 @@
 #include "DialogTemplate.h"
 
 #include "CommonControls.h"
+#include "DesignFont.h"
 #include "WideConversion.h"
 
 namespace nixer {
@@ -109,7 +110,7 @@ std::vector<WORD> DialogTemplate(const Design::Window& window) {
     // The design font in points at 96 dpi.
     out.word(static_cast<WORD>(window.font.pixelHeight * 72 / Design::DesignDpi));
     out.word(window.font.bold ? FW_BOLD : FW_NORMAL);
-    out.word(MAKEWORD(FALSE, SHIFTJIS_CHARSET));  // italic, character set
+    out.word(MAKEWORD(FALSE, DesignCharset()));  // italic, character set
     out.text(Design::FontFamily);
 
     for (const Design::Control& control : window.controls) {

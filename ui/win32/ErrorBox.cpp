@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "WideConversion.h"
+#include "ScreenMessageBox.h"
 
 namespace nixer {
 
@@ -12,8 +12,7 @@ void ErrorBoxNotices::showError(const std::string& title, const std::string& mes
     HWND owner = GetActiveWindow();
     // Without an active window of its own the box still holds back every window of the program.
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
-    MessageBoxW(owner, Utf8ToWide(message).c_str(), Utf8ToWide(title).c_str(),
-                MB_ICONSTOP | MB_OK | modality);
+    ShowScreenMessageBox(owner, message, title, MB_ICONSTOP | MB_OK | modality);
 }
 
 void ErrorBoxNotices::tell(const std::string& line) {

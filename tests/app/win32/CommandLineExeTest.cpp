@@ -11,6 +11,7 @@
 #include "ChildProgram.h"
 #include "CommandLine.h"
 #include "ConstDef.h"
+#include "StartAnswerBox.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WideConversion.h"
@@ -139,9 +140,9 @@ TEST_P(CommandLineExeTest, AnswersOrRunsAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineExeTest,
     ::testing::Values(
-        Case{"Help", {L"--help"}, 0, Usage.substr(0, Usage.size() - 1), false},
-        Case{"ShortHelp", {L"-h"}, 0, Usage.substr(0, Usage.size() - 1), false},
-        Case{"SlashQuestionMark", {L"/?"}, 0, Usage.substr(0, Usage.size() - 1), false},
+        Case{"Help", {L"--help"}, 0, AnswerBoxText(Usage), false},
+        Case{"ShortHelp", {L"-h"}, 0, AnswerBoxText(Usage), false},
+        Case{"SlashQuestionMark", {L"/?"}, 0, AnswerBoxText(Usage), false},
         Case{"Version", {L"--version"}, 0, "Nixer 1.20", false},
         Case{"UnknownOption", {L"--bogus"}, 2, "nixer: unknown option '--bogus'; see 'Nixer --help'", false},
         Case{"Argument",

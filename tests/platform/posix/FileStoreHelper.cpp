@@ -1,5 +1,5 @@
 // Runs one PosixFileStore call in a process of its own, so a test can run it as another user.
-//   FileStoreHelper replace PATH CONTENT   exit 0 when replaced, 1 when refused
+//   FileStoreHelper replace PATH CONTENT   exit 0 when replaced, 1 when refused, the reason on stdout
 //   FileStoreHelper read PATH              exit 0 and the bytes on stdout, 1 when unreadable
 //   FileStoreHelper churn PATH             replaces PATH with ChurnContent(0), (1), (0)... until
 //                                          killed; writes "R" to stdout after the first one
@@ -19,7 +19,12 @@
 
 int main(int argc, char** argv) {
     nixer::PosixFileStore store;
-    if (argc == 4 && std::string_view(argv[1]) == "replace") return store.replace(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && std::string_view(argv[1]) == "replace") {
+        const nixer::Replacement replaced = store.replace(argv[2], argv[3]);
+        if (replaced) return 0;
+        std::fputs(replaced.why.c_str(), stdout);
+        return 1;
+    }
     if (argc == 3 && std::string_view(argv[1]) == "read") {
         const std::optional<std::string> content = store.read(argv[2]);
         if (!content) return 1;

@@ -216,7 +216,7 @@ TEST(PosixFileStoreReplaceTest, ReplacesContentAndKeepsPermissionBits) {
         PosixFileStore store;
         // Only root may write a file without its owner's write bit.
         const bool writable = (mode & S_IWUSR) != 0 || ::geteuid() == 0;
-        EXPECT_EQ(store.replace(path, OddBytes), writable) << std::oct << mode;
+        EXPECT_EQ(store.replace(path, OddBytes).done, writable) << std::oct << mode;
         EXPECT_EQ(ReadFileBytes(path), writable ? OddBytes : old) << std::oct << mode;
         EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Nixer.ini"});
@@ -283,29 +283,34 @@ struct RefusalCase {
     const char* name;
     std::function<void(const TempDir&)> prepare;
     std::vector<std::string> entriesAfter;
+    std::string why;
 };
 
 TEST(PosixFileStoreReplaceTest, RefusesWhatIsNoRegularFile) {
     const std::vector<RefusalCase> rows = {
         {"directory",
          [](const TempDir& d) { std::filesystem::create_directory(d.file("Nixer.ini")); },
-         {"Nixer.ini"}},
+         {"Nixer.ini"},
+         "it is not a regular file"},
         {"fifo",
          [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("Nixer.ini").c_str(), 0666), 0); },
-         {"Nixer.ini"}},
+         {"Nixer.ini"},
+         "it is not a regular file"},
         {"symlink to a directory",
          [](const TempDir& d) {
              std::filesystem::create_directory(d.file("dir"));
              std::filesystem::create_symlink("dir", d.file("Nixer.ini"));
          },
-         {"Nixer.ini", "dir"}},
+         {"Nixer.ini", "dir"},
+         "it is not a regular file"},
         {"symlink loop",
          [](const TempDir& d) {
              std::filesystem::create_symlink("b", d.file("Nixer.ini"));
              std::filesystem::create_symlink("Nixer.ini", d.file("b"));
          },
-         {"Nixer.ini", "b"}},
-        {"missing directory", [](const TempDir&) {}, {}},
+         {"Nixer.ini", "b"},
+         std::strerror(ELOOP)},
+        {"missing directory", [](const TempDir&) {}, {}, std::strerror(ENOENT)},
     };
     for (const RefusalCase& row : rows) {
         TempDir dir;
@@ -314,7 +319,10 @@ TEST(PosixFileStoreReplaceTest, RefusesWhatIsNoRegularFile) {
             std::string(row.name) == "missing directory" ? dir.file("none/Nixer.ini") : dir.file("Nixer.ini");
         HangGuard guard;
         PosixFileStore store;
-        EXPECT_FALSE(store.replace(path, "new")) << row.name;
+        const Replacement replaced = store.replace(path, "new");
+        EXPECT_FALSE(replaced) << row.name;
+        // The reason, in the system's words, for the user's error box.
+        EXPECT_EQ(replaced.why, row.why) << row.name;
         EXPECT_EQ(Entries(dir.path()), row.entriesAfter) << row.name;
     }
 }
@@ -557,7 +565,10 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        // What it prints, kept for the test in a file of the test's own.
+        const std::string out = m_dir.file("out");
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         pid_t child = 0;
         const int error = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -581,6 +592,7 @@ struct UnprivilegedCase {
     std::optional<mode_t> fileMode;  // a root-owned Nixer.ini, or none
     bool throughLink;                // the path is a link in the box to the real file beside it
     int expectedStatus;
+    std::string why = {};  // the refusal's reason
 };
 
 TEST_F(UnprivilegedFileStoreTest, ReplaceHonoursFileAndDirectoryPermissions) {
@@ -588,10 +600,10 @@ TEST_F(UnprivilegedFileStoreTest, ReplaceHonoursFileAndDirectoryPermissions) {
     const std::vector<UnprivilegedCase> rows = {
         {"writable file, writable directory", 0777, 0666, false, 0},
         {"new file, writable directory", 0777, std::nullopt, false, 0},
-        {"read-only file, writable directory", 0777, 0444, false, 1},
-        {"read-only file behind a link", 0777, 0444, true, 1},
-        {"writable file, read-only directory", 0555, 0666, false, 1},
-        {"new file, read-only directory", 0555, std::nullopt, false, 1},
+        {"read-only file, writable directory", 0777, 0444, false, 1, std::strerror(EACCES)},
+        {"read-only file behind a link", 0777, 0444, true, 1, std::strerror(EACCES)},
+        {"writable file, read-only directory", 0555, 0666, false, 1, std::strerror(EACCES)},
+        {"new file, read-only directory", 0555, std::nullopt, false, 1, std::strerror(EACCES)},
     };
     for (const UnprivilegedCase& row : rows) {
         std::filesystem::remove_all(m_box);
@@ -611,6 +623,7 @@ TEST_F(UnprivilegedFileStoreTest, ReplaceHonoursFileAndDirectoryPermissions) {
         ASSERT_EQ(::chmod(m_box.c_str(), row.directoryMode), 0);
 
         EXPECT_EQ(RunAsNobody({"replace", m_box + "Nixer.ini", "new"}), row.expectedStatus) << row.name;
+        EXPECT_EQ(ReadFileBytes(m_dir.file("out")), row.why) << row.name;
 
         ASSERT_EQ(::chmod(m_box.c_str(), 0755), 0);
         EXPECT_EQ(Entries(m_box), expectedEntries) << row.name;

@@ -1,6 +1,7 @@
 // Opens top-level windows for the window-system tests and reports the close requests they get.
 //   TestWindows <spec> <report> <ready>
-// Each line of the UTF-8 file <spec> is "<shown|hidden> <close|ignore> <title>". Every
+// Each line of the UTF-8 file <spec> is "<shown|hidden> <close|ignore> <title>", the title in
+// WTF-8, so that it may hold a lone surrogate, as a title on Windows may. Every
 // WM_SYSCOMMAND SC_CLOSE a window receives adds "<line number> <lParam>" to <report>; a window
 // marked "ignore" then stays open, as a program asking about unsaved work would. <ready> is
 // written once every window exists. The program runs until it is ended.
@@ -87,7 +88,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::vector<Spec> specs = ReadSpec(argv[1]);
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const HWND window =
-            CreateWindowExW(0, windowClass.lpszClassName, nixer::Utf8ToWide(specs[i].title).c_str(),
+            CreateWindowExW(0, windowClass.lpszClassName, nixer::Utf8PathToWide(specs[i].title).c_str(),
                             WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr, instance, nullptr);
         if (!window) return 1;
         SetWindowLongPtrW(window, GWLP_USERDATA,

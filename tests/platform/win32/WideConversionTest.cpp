@@ -13,6 +13,10 @@ struct Utf8Case {
     std::wstring wide;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class Utf8RoundTrip : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8RoundTrip, ConvertsBothWays) {
@@ -60,6 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"AfterAPair", "\xF0\x9F\x8C\x90\xED\xB0\x81", L"\xD83C\xDF10\xDC01"},
                       Utf8Case{"InAFolder", "C:\\n\xED\xA0\x80\xE8\xA8\xAD\\Nixer.ini",
                                L"C:\\n\xD800\u8A2D\\Nixer.ini"}),
+    CaseName);
+
+class ShownText : public ::testing::TestWithParam<Utf8Case> {};
+
+// Shown to the user, as a title in the log, each lone surrogate reads as one U+FFFD.
+TEST_P(ShownText, HasOneReplacementCharacterForEachLoneSurrogate) {
+    EXPECT_EQ(Utf8ToWide(GetParam().utf8), GetParam().wide);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoneSurrogates, ShownText,
+    ::testing::Values(Utf8Case{"High",
+                               "a\xED\xA0\x80"
+                               "b",
+                               L"a\uFFFDb"},
+                      Utf8Case{"LowBeforeHigh", "\xED\xBF\xBF\xED\xA0\x80", L"\uFFFD\uFFFD"},
+                      Utf8Case{"BesidesJapanese", "\xE8\xA8\xAD\xED\xB0\x80", L"\u8A2D\uFFFD"}),
     CaseName);
 
 TEST(Utf8, InvalidInputBecomesReplacementCharacter) {

@@ -139,7 +139,7 @@ TEST(Win32ExecutableLocation, AFolderWithALoneSurrogateKeepsItsOwnNixerIni) {
     Win32FileStore store;
     const std::string settings = *folder + "Nixer.ini";
     EXPECT_EQ(store.read(settings), std::nullopt);
-    EXPECT_EQ(store.replace(settings, "[Setting]\r\nExitTime=2\r\n"), systemKeepsTheName);
+    EXPECT_EQ(store.replace(settings, "[Setting]\r\nExitTime=2\r\n").done, systemKeepsTheName);
     EXPECT_EQ(store.read(settings),
               systemKeepsTheName ? std::optional<std::string>("[Setting]\r\nExitTime=2\r\n") : std::nullopt);
     EXPECT_EQ(test::ReadFileBytes(lookAlike + "Nixer.ini"), "[Setting]\r\nExitTime=7\r\n");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "ConstDef.h"
 #include "FakeFileStore.h"
 #include "SettingsFile.h"
+#include "SystemErrorText.h"
 #include "TempDir.h"
 #include "Wait.h"
 #include "WideConversion.h"
@@ -99,7 +102,7 @@ TEST_P(Win32FileStoreOddState, ReplacesOrRefusesKeepingTheOldContentAndLeavingNo
     EXPECT_EQ(store.exists(path), GetParam().existsBefore);
     const std::set<std::string> namesBefore = test::NamesIn(folder);
 
-    EXPECT_EQ(store.replace(path, NewContent), GetParam().replaced);
+    EXPECT_EQ(store.replace(path, NewContent).done, GetParam().replaced);
 
     if (GetParam().replaced) {
         EXPECT_EQ(store.read(path), NewContent);
@@ -326,21 +329,69 @@ TEST(Win32SettingsBytesTest, AFirstRunWritesTheSixLinesWithCrLf) {
               "[Setting]\r\nExitTime=5\r\nTop=171\r\nLeft=214\r\nWidth=359\r\nHeight=188\r\n");
 }
 
-TEST(Win32SettingsBytesTest, ARefusedWriteNamesTheFullPathAndKeepsTheFile) {
+struct Refusal {
+    const char* name;
+    // Makes the file at `path` refuse the write; what it returns holds it so until it goes.
+    std::function<std::unique_ptr<test::ChildProgram>(const TempDir&, const std::string& path)> refuse;
+    // What the system may answer, as Windows and Wine word it.
+    std::vector<DWORD> reasons;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+const std::vector<Refusal> Refusals = {
+    {"ReadOnly",
+     [](const TempDir&, const std::string& path) {
+         SetFileAttributesW(test::LongForm(path).c_str(), FILE_ATTRIBUTE_READONLY);
+         return std::unique_ptr<test::ChildProgram>();
+     },
+     {ERROR_ACCESS_DENIED}},
+    // Open without leave to delete, as an editor holds the file it shows.
+    {"HeldOpenByAnotherProgram",
+     [](const TempDir& dir, const std::string& path) {
+         auto holder = std::make_unique<test::ChildProgram>(
+             test::TestProgramFolder() + L"Win32Helper.exe",
+             std::vector<std::wstring>{L"hold", test::LongForm(path), Utf8ToWide(dir.file("held")),
+                                       Utf8ToWide(dir.file("release"))});
+         EXPECT_TRUE(holder->started()) << "Windows error " << holder->startError();
+         EXPECT_TRUE(test::WaitUntil([&] { return test::Exists(dir.file("held")); }, 30s));
+         return holder;
+     },
+     {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}},
+};
+
+class Win32RefusedWrite : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Win32RefusedWrite, NamesTheFullPathAndTheSystemsReasonAndKeepsTheFile) {
     TempDir dir;
     const std::string path = test::MakeLongFolder(dir.path(), 280) + "Nixer.ini";
     Put(path, OldContent);
-    SetFileAttributesW(test::LongForm(path).c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::unique_ptr<test::ChildProgram> holder = GetParam().refuse(dir, path);
     Win32FileStore store;
     SettingsFile settings(store, path);
     try {
         settings.WriteInteger(ConstDef::SettingSection, ConstDef::ExitTimeKey, 9);
-        FAIL() << "the write went through";
+        ADD_FAILURE() << "the write went through";
     } catch (const SettingsWriteError& error) {
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        std::vector<std::string> expected;
+        for (DWORD reason : GetParam().reasons)
+            expected.push_back("Unable to write to " + path + ": " + SystemErrorText(reason));
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), error.what()) != expected.end())
+            << error.what();
     }
     EXPECT_EQ(store.read(path), OldContent);
+    if (holder) {
+        test::WriteFileBytes(dir.file("release"), "");
+        EXPECT_EQ(holder->wait(), 0U);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, Win32RefusedWrite, ::testing::ValuesIn(Refusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // An oversized Nixer.ini is left alone, and the refusal of the write at exit says why.
 TEST(Win32SettingsBytesTest, AFileOverTheSizeBoundIsRefusedSayingWhy) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -51,7 +52,13 @@ const std::vector<WindowCase> Cases = {
     {"match ends at 255", true, false, Repeat("\xE3\x81\x82", 228) + Match, false},
     {"match ends at 254 past surrogates", true, false, Repeat("\xF0\x9F\x8C\x90", 227) + Match, true},
     {"ignores the close", true, true, "Unsaved - " + Match, true},
+    // A title is any sequence of UTF-16 units: each lone surrogate stays the three bytes of its
+    // value, so two such titles never read alike.
+    {"lone surrogates", true, false, "\xED\xB0\x80\xED\xA0\x80 - " + Match, true},
 };
+
+const int AskedCases =
+    static_cast<int>(std::count_if(Cases.begin(), Cases.end(), [](const WindowCase& c) { return c.asked; }));
 
 std::string ReadIfThere(const std::string& path) {
     try {
@@ -159,8 +166,8 @@ TEST_F(Win32WindowSystemTest, SweepAsksLogsAndCountsTheMatchingWindowsAndOnlyTho
     SweepBrowserWindows(windows, view, view, closedCount);
 
     EXPECT_EQ(view.lines, expectedLines);
-    EXPECT_EQ(closedCount, 6);
-    EXPECT_EQ(view.status, "6 Closed.");
+    EXPECT_EQ(closedCount, AskedCases);
+    EXPECT_EQ(view.status, std::to_string(AskedCases) + " Closed.");
 
     const std::string report = m_dir.file("report.txt");
     ASSERT_TRUE(test::WaitUntil([&] { return ReadReport(report).size() == asked.size(); }, 30s))

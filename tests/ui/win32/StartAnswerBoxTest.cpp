@@ -59,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"Version", StartRequest::Version, "Nixer 1.20\n", 0, "Nixer 1.20", IDI_ASTERISK},
                       Case{"Help", StartRequest::Help, "Usage: Nixer [OPTION]\n\n-h: help\n", 0,
                            "Usage: Nixer [OPTION]\n\n-h: help", IDI_ASTERISK},
+                      // The box wraps each paragraph itself, once: a line the console's text
+                      // broke within a sentence goes on in the line before it.
+                      Case{"HelpParagraphs", StartRequest::Help,
+                           "Usage: Nixer [OPTION]\n"
+                           "       Nixer --list\n"
+                           "Closes every window whose title contains \"Microsoft Internet Explorer\",\n"
+                           "then ends by itself after the delay set in Nixer.ini.\n"
+                           "With --list it shows no window.\n\n"
+                           "-h, --help, /?: show this help and exit\n--version: show the version and exit\n\n"
+                           "Exit status: 0 a window matched, 1 none matched, 2 usage error, 3 the window\n"
+                           "list or a close request failed, 4 a window asked is\n"
+                           "still open after --wait.\n",
+                           0,
+                           "Usage: Nixer [OPTION]\n"
+                           "       Nixer --list\n"
+                           "Closes every window whose title contains \"Microsoft Internet Explorer\", then "
+                           "ends by itself after the delay set in Nixer.ini.\n"
+                           "With --list it shows no window.\n\n"
+                           "-h, --help, /?: show this help and exit\n--version: show the version and exit\n\n"
+                           "Exit status: 0 a window matched, 1 none matched, 2 usage error, 3 the window "
+                           "list or a close request failed, 4 a window asked is still open after --wait.",
+                           IDI_ASTERISK},
                       Case{"Refused", StartRequest::Refused,
                            "nixer: unknown option '-x'; see 'Nixer --help'\n", 2,
                            "nixer: unknown option '-x'; see 'Nixer --help'", IDI_HAND}),
