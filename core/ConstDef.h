@@ -58,6 +58,9 @@ inline constexpr std::string_view DefaultsUnusedNotice = N_("the administrator's
 // The console form's messages on stderr.
 inline constexpr std::string_view ConsoleListUnavailable = N_("nixer: the window list could not be had");
 inline constexpr std::string_view ConsoleStillOpen = N_("nixer: still open: ");
+// Followed by the number of windows swept, when the window manager's list holds more.
+inline constexpr std::string_view X11ClientListCut =
+    N_("nixer: the window manager lists too many windows; only this many are swept: ");
 
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.
