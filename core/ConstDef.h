@@ -62,6 +62,9 @@ inline constexpr std::string_view ConsoleListUnavailable = N_("nixer: the window
 inline constexpr std::string_view ConsoleStillOpen = N_("nixer: still open: ");
 // Follows a window's title, in quotes, when its close request could not be delivered; the reason follows.
 inline constexpr std::string_view NotAskedNotice = N_("\" could not be asked to close: ");
+// Followed by the number of windows swept, when the window manager's list holds more.
+inline constexpr std::string_view X11ClientListCut =
+    N_("nixer: the window manager lists too many windows; only this many are swept: ");
 
 // The most one sweep waits for a desktop that answers over D-Bus (KWin, GNOME Shell), all its
 // calls together; a healthy one answers within milliseconds.

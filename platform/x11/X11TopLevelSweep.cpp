@@ -15,7 +15,6 @@ namespace {
 // COMPOUND_TEXT spends escape sequences and two bytes a character, so WM_NAME gets more.
 constexpr std::uint32_t NetWmNameUnits = 256;
 constexpr std::uint32_t WmNameUnits = 1024;
-constexpr std::uint32_t ListUnits = 1u << 20;
 
 bool Exists(const X11Reply<xcb_get_property_reply_t>& reply) {
     return reply && reply->type != XCB_ATOM_NONE;
@@ -49,9 +48,11 @@ void X11TopLevelSweep::listRootChildren() {
     X11RequestBatch batch(m_connection);
     batch.queryTree(m_connection.root());
     batch.getProperty(m_connection.root(), m_connection.atom(X11Atom::NetClientList), XCB_ATOM_WINDOW,
-                      ListUnits);
+                      ClientListLimit);
     m_topLevels = ChildrenTopmostFirst(batch.takeTree());
-    const std::vector<std::uint32_t> clientList = PropertyItems32(batch.takeProperty());
+    const X11Reply<xcb_get_property_reply_t> clientListReply = batch.takeProperty();
+    m_clientListCut = clientListReply && clientListReply->bytes_after > 0;
+    const std::vector<std::uint32_t> clientList = PropertyItems32(clientListReply);
     m_managed = std::unordered_set<xcb_window_t>(clientList.begin(), clientList.end());
     m_rootChildren = std::unordered_set<xcb_window_t>(m_topLevels.begin(), m_topLevels.end());
 }

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -23,12 +24,18 @@ class X11RequestBatch;
 // _NET_WM_NAME gave no title. A step with nothing to ask costs no round trip.
 class X11TopLevelSweep {
 public:
+    // The most windows read from the window manager's client list. Any X client may set that list
+    // on the root, and each window in it costs requests; no desktop manages this many.
+    static constexpr std::uint32_t ClientListLimit = 16384;
+
     X11TopLevelSweep(X11Connection& connection, X11TitleDecoder& decoder);
     X11TopLevelSweep(const X11TopLevelSweep&) = delete;
     X11TopLevelSweep& operator=(const X11TopLevelSweep&) = delete;
 
     // Topmost first; a window that went away during the sweep is left out.
     std::vector<TopLevelWindow> run();
+    // Whether the client list held more windows than ClientListLimit, of which the rest were left out.
+    bool clientListCut() const { return m_clientListCut; }
 
 private:
     struct Title {
@@ -75,6 +82,7 @@ private:
     std::unordered_map<xcb_window_t, Title> m_titles;
     // Whose _NET_WM_NAME the current step asks for, after its other requests.
     std::vector<xcb_window_t> m_titlesToAsk;
+    bool m_clientListCut = false;
 };
 
 }  // namespace nixer

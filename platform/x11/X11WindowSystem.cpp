@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
+#include "Catalogue.h"
+#include "ConstDef.h"
 #include "X11Reply.h"
 #include "X11RequestBatch.h"
 #include "X11TopLevelSweep.h"
@@ -29,10 +32,17 @@ X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Connection> connection)
 std::optional<std::vector<TopLevelWindow>> X11WindowSystem::topLevelWindows() {
     m_connection->discardQueuedErrors();
     if (m_connection->broken()) return std::nullopt;
-    std::vector<TopLevelWindow> windows = X11TopLevelSweep(*m_connection, m_decoder).run();
+    X11TopLevelSweep sweep(*m_connection, m_decoder);
+    std::vector<TopLevelWindow> windows = sweep.run();
     m_connection->discardQueuedErrors();
     // A connection that broke during the listing leaves its replies missing, not the windows.
     if (m_connection->broken()) return std::nullopt;
+    // Said once while the list stays too long, not at every sweep.
+    if (sweep.clientListCut() && !m_saidListCut) {
+        std::fprintf(stderr, "%s%u\n", TrString(ConstDef::X11ClientListCut).c_str(),
+                     X11TopLevelSweep::ClientListLimit);
+    }
+    m_saidListCut = sweep.clientListCut();
     return windows;
 }
 
@@ -64,7 +74,8 @@ CloseReport X11WindowSystem::flush() {
     X11RequestBatch batch(*m_connection);
     batch.getProperty(root, m_connection->atom(X11Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 1);
     batch.getProperty(root, m_connection->atom(X11Atom::NetSupported), XCB_ATOM_ATOM, ListUnits);
-    batch.getProperty(root, m_connection->atom(X11Atom::NetClientList), XCB_ATOM_WINDOW, ListUnits);
+    batch.getProperty(root, m_connection->atom(X11Atom::NetClientList), XCB_ATOM_WINDOW,
+                      X11TopLevelSweep::ClientListLimit);
     for (const xcb_window_t window : pending) {
         batch.getProperty(window, m_connection->atom(X11Atom::WmProtocols), XCB_ATOM_ATOM, ListUnits);
     }

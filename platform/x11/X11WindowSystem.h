@@ -23,6 +23,7 @@ private:
     std::shared_ptr<X11Connection> m_connection;
     X11TitleDecoder m_decoder;
     std::vector<xcb_window_t> m_pendingCloses;
+    bool m_saidListCut = false;
 };
 
 }  // namespace nixer

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "TestClient.h"
 #include "Wait.h"
 #include "WindowManager.h"
+#include "X11TopLevelSweep.h"
 #include "XProbe.h"
 #include "XServer.h"
 
@@ -43,6 +45,9 @@ struct Case {
     string standardError;
     bool noDisplay = false;
     Output output = Output::File;
+    // When set, the root's _NET_CLIENT_LIST is replaced by this many windows: the clients' own
+    // first, then ids of no window, as any X client may set it.
+    std::uint32_t clientListLength = 0;
     bool windowManagerAlters = false;  // a window manager would close what the row says cannot be asked
 };
 
@@ -64,6 +69,21 @@ const string IniBefore = "[Setting]\nExitTime=1\n";
 
 string Said(std::string_view line) {
     return string(line) + "\n";
+}
+
+void SetClientList(XProbe& probe, vector<xcb_window_t> windows, std::uint32_t length) {
+    for (std::uint32_t id = 0x7f000000; windows.size() < length; ++id) windows.push_back(id);
+    xcb_connection_t* c = probe.connection();
+    // In parts that each fit a request of the core protocol.
+    constexpr std::size_t Part = 60000;
+    for (std::size_t at = 0; at < windows.size(); at += Part) {
+        const std::size_t n = std::min(Part, windows.size() - at);
+        xcb_change_property(c, at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
+                            xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                            probe.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32,
+                            static_cast<std::uint32_t>(n), windows.data() + at);
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 // Records split at `end`, sorted.
@@ -96,6 +116,11 @@ TEST_P(ConsoleAppTest, PrintsAndEndsAsTheTableSays) {
         args.insert(args.end(), c.refusingWindows.begin(), c.refusingWindows.end());
         clients.push_back(std::make_unique<TestClient>(NIXER_TEST_CLIENT, server.display(), args));
         refusing = clients.back()->windows();
+    }
+    if (c.clientListLength) {
+        vector<xcb_window_t> listed = closing;
+        listed.insert(listed.end(), refusing.begin(), refusing.end());
+        SetClientList(probe, listed, c.clientListLength);
     }
     TempDir dir;
     std::filesystem::copy_file(NIXER_EXECUTABLE, dir.file("Nixer"));
@@ -191,6 +216,7 @@ const vector<Case> Cases{
              Said(string(ConstDef::ConsoleStillOpen) + "Stays - " + Match),
          false,
          Output::File,
+         0,
          true},
     // A surrogate's bytes alone are no UTF-8: escaped as its value, never passed on raw.
     Case{"ListSurrogateEscaped",
@@ -208,6 +234,27 @@ const vector<Case> Cases{
          {},
          "nixer: no windows can be swept: DISPLAY is not set\n" + Said(ConstDef::ConsoleListUnavailable),
          true},
+    // Read up to a bound far beyond any desktop's, and said once when cut.
+    Case{"ListWithTheLongestClientListRead",
+         {"--list"},
+         {"net:" + Home},
+         {},
+         0,
+         {Home},
+         "",
+         false,
+         Output::File,
+         X11TopLevelSweep::ClientListLimit},
+    Case{"ListWithAHostileClientList",
+         {"--list"},
+         {"net:" + Home},
+         {},
+         0,
+         {Home},
+         string(ConstDef::X11ClientListCut) + std::to_string(X11TopLevelSweep::ClientListLimit) + "\n",
+         false,
+         Output::File,
+         1000000},
     Case{"UsageError",
          {"--close", "--list"},
          {"net:" + Home},

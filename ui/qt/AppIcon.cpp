@@ -4,8 +4,10 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QString>
+#include <QVersionNumber>
 #include <array>
 #include <limits>
 #include <map>
@@ -53,16 +55,27 @@ QPixmap DrawnAt(int wanted) {
     return pixmap;
 }
 
+// The device pixels a request for `size` at `scale` wants. Before 6.8, Qt passed scaledPixmap the
+// size already in device pixels; since then it passes the logical size with the scale. The Qt the
+// program runs on decides, not the one it was built with.
+int DevicePixelsFor(const QSize& size, qreal scale) {
+    static const bool logicalSize = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    const int side = qMin(size.width(), size.height());
+    return logicalSize ? qRound(side * scale) : side;
+}
+
 class AppIconEngine final : public QIconEngine {
 public:
     explicit AppIconEngine(int largestOffered) : m_largestOffered(largestOffered) {}
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return DrawnAt(qMin(size.width(), size.height()));
     }
 
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal) override {
-        return DrawnAt(qMin(size.width(), size.height()));
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        QPixmap pixmap = DrawnAt(DevicePixelsFor(size, scale));
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -71,9 +84,9 @@ public:
         return side > 0 ? QSize(side, side) : QSize();
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+        painter->drawPixmap(rect, DrawnAt(qRound(qMin(rect.width(), rect.height()) * ratio)));
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {

@@ -10,6 +10,12 @@
 
 #include "Language.h"
 
+#ifdef NIXER_WITH_X11
+#include <QGuiApplication>
+// Last: Xlib defines names (Status, Bool) that Qt's headers use.
+#include <X11/XKBlib.h>
+#endif
+
 namespace nixer {
 
 namespace {
@@ -77,6 +83,21 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     std::_Exit(1);
 }
 
+// A key held down on X11 comes as a release and a press each time it repeats, and Qt calls a
+// release a repeat only if the press after it has already arrived, which under load it often has
+// not: a held Space then clicks a button several times. Asked for detectable auto-repeat, the
+// server sends the repeats as presses alone and one release when the key is let go.
+void AskForDetectableAutoRepeat(QApplication& application) {
+#ifdef NIXER_WITH_X11
+    auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display()) return;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(x11->display(), True, &supported);
+#else
+    (void)application;
+#endif
+}
+
 }  // namespace
 
 std::span<const ToolkitOption> QtOptions() {
@@ -97,6 +118,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
         qt_message_output(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category), held.text);
     }
     g_held.clear();
+    AskForDetectableAutoRepeat(*application);
     return application;
 }
 

@@ -28,6 +28,17 @@ public:
     }
 };
 
+// The most that a repeated key's release and its next press lie apart. X11 sends a held key's
+// repeats as a release and a press stamped with one time (a tick between them at most); a person
+// who lets go and presses again takes tens of milliseconds.
+constexpr quint64 RepeatPairSpanMs = 5;
+
+bool OpensTheLink(const QKeyEvent& event) {
+    const int key = event.key();
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
 QAccessibleInterface* LinkFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(LinkLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<LinkLabel*>(object)) return new LinkAccessible(label);
@@ -45,15 +56,41 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if (OpensTheLink(*event)) {
         // A key held down opens once; its repeats are taken too, so they press no default button.
-        if (!event->isAutoRepeat()) emit clicked();
+        const bool repeated = repeats(*event);
+        m_heldKey = event->key();
+        if (!repeated) emit clicked();
         event->accept();
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+// Qt's own flag is not enough on X11: it calls a release a repeat only if the press that follows
+// has already reached it, which under load it often has not. A server with detectable auto-repeat
+// sends presses alone while the key is held.
+bool LinkLabel::repeats(const QKeyEvent& press) const {
+    if (press.isAutoRepeat() || press.key() == m_heldKey) return true;
+    // Events made by a program rather than the window system carry no time.
+    return press.key() == m_releasedKey && m_releasedAt != 0 && press.timestamp() >= m_releasedAt &&
+           press.timestamp() - m_releasedAt <= RepeatPairSpanMs;
+}
+
+void LinkLabel::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == m_heldKey) {
+        m_heldKey = 0;
+        m_releasedKey = event->key();
+        m_releasedAt = event->timestamp();
+    }
+    QLabel::keyReleaseEvent(event);
+}
+
+// A key let go elsewhere is never seen here.
+void LinkLabel::focusOutEvent(QFocusEvent* event) {
+    m_heldKey = 0;
+    m_releasedKey = 0;
+    QLabel::focusOutEvent(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -18,8 +18,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Whether `press` only repeats Enter or Space while it is held.
+    bool repeats(const QKeyEvent& press) const;
+
+    int m_heldKey = 0;  // the Enter or Space last pressed here, until it is let go
+    int m_releasedKey = 0;
+    quint64 m_releasedAt = 0;  // when it was let go, in the window system's time
 };
 
 }  // namespace nixer
