@@ -1,7 +1,6 @@
 #include "KWinWindowSystem.h"
 
 #include <sys/random.h>
-#include <sys/stat.h>
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -11,7 +10,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "KWinReportReceiver.h"
@@ -48,36 +46,6 @@ QString Qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// A value as a D-Bus address carries it: bytes outside the safe set as %XX.
-std::string AddressEscaped(std::string_view value) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string escaped;
-    for (const unsigned char c : value) {
-        const bool safe = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c != 0 && std::strchr("-_/.\\*", c));
-        if (safe) {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += '%';
-            escaped += Digits[c >> 4];
-            escaped += Digits[c & 15];
-        }
-    }
-    return escaped;
-}
-
-// The session bus the session itself publishes: DBUS_SESSION_BUS_ADDRESS, else the user bus in the
-// runtime directory; empty when there is neither. Left to find one itself, libdbus would start a
-// bus of its own (dbus-launch's autolaunch on X11), which no KWin is on and which outlives Nixer.
-std::string PublishedSessionBus(const std::string& runtimeDir) {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-    if (runtimeDir.empty()) return {};
-    const std::string socket = runtimeDir + "/bus";
-    struct stat status {};
-    if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return {};
-    return "unix:path=" + AddressEscaped(socket);
-}
-
 }  // namespace
 
 std::unique_ptr<KWinWindowSystem> KWinWindowSystem::open(const Session& session, Probe& probe) {
@@ -92,8 +60,7 @@ bool KWinWindowSystem::connect(const Session& session, Probe& probe) {
     m_connectionName = QStringLiteral("nixer-kwin-%1").arg(++connections);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string runtimeDir = !session.runtimeDir.empty() ? session.runtimeDir : runtime ? runtime : "";
-    const std::string address =
-        !session.busAddress.empty() ? session.busAddress : PublishedSessionBus(runtimeDir);
+    const std::string& address = session.busAddress;
     if (address.empty()) {
         probe.whyNot = "there is no session bus";
         return false;

@@ -27,7 +27,7 @@ class KWinReportReceiver;
 class KWinWindowSystem final : public WindowSystem {
 public:
     struct Session {
-        std::string busAddress;  // empty: the bus the session publishes, never one started for Nixer
+        std::string busAddress;  // the bus the session publishes; empty: none, and none is started
         std::string runtimeDir;  // empty: XDG_RUNTIME_DIR
     };
     struct Probe {

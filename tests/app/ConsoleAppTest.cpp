@@ -296,5 +296,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleAppTest, ::testing::ValuesIn(Rows()), [](
     return string(info.param.c.name) + (info.param.windowManager ? "_Openbox" : "_NoWindowManager");
 });
 
+// A desktop reached over D-Bus, named in NIXER_WINDOW_SYSTEM, is looked for only on the bus the
+// session publishes. Left to libdbus, an X session would get a bus autolaunched through
+// dbus-launch, which outlives Nixer; the PATH's dbus-launch records whether it was run.
+struct BusCase {
+    const char* name;
+    const char* system;
+    bool userBus;  // a bus listens on the runtime directory's "bus" socket, as systemd's user bus does
+    const char* whyNot;
+};
+
+void PrintTo(const BusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConsoleSessionBusTest : public ::testing::TestWithParam<BusCase> {};
+
+TEST_P(ConsoleSessionBusTest, StartsNoBusAndSaysWhatItFound) {
+    const BusCase& c = GetParam();
+    XServer server;
+    TempDir dir;
+    const string runtime = dir.file("runtime");
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::filesystem::create_directory(dir.file("bin"));
+    const string launchRecord = dir.file("dbus-launch-ran");
+    WriteFileBytes(dir.file("bin/dbus-launch"), "#!/bin/sh\necho \"$@\" >>'" + launchRecord + "'\nexit 1\n");
+    std::filesystem::permissions(dir.file("bin/dbus-launch"), std::filesystem::perms::owner_all);
+    std::unique_ptr<ChildProcess> userBus;
+    if (c.userBus) {
+        userBus = std::make_unique<ChildProcess>(
+            vector<string>{"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + runtime + "/bus"},
+            vector<string>{"PATH=/usr/bin:/bin"}, dir.file("bus.log"));
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(runtime + "/bus"); }));
+    }
+    std::filesystem::copy_file(NIXER_EXECUTABLE, dir.file("Nixer"));
+    const vector<string> environment{"PATH=" + dir.file("bin") + ":/usr/bin:/bin",
+                                     "HOME=" + dir.path(),
+                                     "LANG=C.UTF-8",
+                                     "DISPLAY=" + server.display(),
+                                     "XDG_RUNTIME_DIR=" + runtime,
+                                     string("NIXER_WINDOW_SYSTEM=") + c.system};
+    std::optional<int> status;
+    {
+        ChildProcess nixer(
+            {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", dir.file("stderr"), dir.file("Nixer"), "--list"},
+            environment, dir.file("stdout"));
+        status = nixer.waitExit(DefaultWaitBound * 3);
+    }
+    ASSERT_TRUE(status.has_value()) << "Nixer did not end";
+    // X11 stands in, and lists no matching window.
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("stderr")), string("nixer: NIXER_WINDOW_SYSTEM=") + c.system +
+                                                     " cannot be used: " + c.whyNot +
+                                                     "; choosing one automatically\n");
+    EXPECT_FALSE(std::filesystem::exists(launchRecord)) << "dbus-launch ran: " << ReadFileBytes(launchRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, ConsoleSessionBusTest,
+    ::testing::Values(BusCase{"KWinNoBus", "kwin", false, "there is no session bus"},
+                      BusCase{"GnomeNoBus", "gnome", false, "there is no session bus"},
+                      BusCase{"KWinUserBus", "kwin", true, "KWin is not on the session bus"},
+                      BusCase{"GnomeUserBus", "gnome", true, "GNOME Shell does not run on the session bus"}),
+    [](const auto& info) { return string(info.param.name); });
+
 }  // namespace
 }  // namespace nixer::test

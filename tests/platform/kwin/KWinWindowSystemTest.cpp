@@ -30,7 +30,6 @@
 #include "TempDir.h"
 #include "Wait.h"
 #include "WindowListing.h"
-#include "XServer.h"
 
 namespace nixer {
 namespace {
@@ -615,56 +614,6 @@ TEST_F(KWinDesktopTest, NixerSweepsEndsByItselfAndSavesItsSettings) {
         EXPECT_NE(ini.find(key), std::string::npos) << key << " missing from\n" << ini;
     EXPECT_EQ(scriptFiles(), std::vector<std::string>{});
 }
-
-struct SessionBusCase {
-    const char* name;
-    bool userBus;  // a bus listens on the runtime directory's "bus" socket, as systemd's user bus does
-    const char* whyNot;
-};
-
-std::ostream& operator<<(std::ostream& out, const SessionBusCase& c) {
-    return out << c.name;
-}
-
-class SessionBusLookupTest : public ::testing::TestWithParam<SessionBusCase> {};
-
-// Without DBUS_SESSION_BUS_ADDRESS the bus is the user bus or none. Left to libdbus, an X session
-// would get a bus autolaunched through dbus-launch, which outlives Nixer; the PATH's dbus-launch
-// records whether it was run.
-TEST_P(SessionBusLookupTest, StartsNoBusAndSaysWhatItFound) {
-    test::TempDir temp;
-    test::XServer server;
-    const std::string runtime = temp.file("runtime");
-    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(temp.file("bin").c_str(), 0755), 0);
-    const std::string launchRecord = temp.file("dbus-launch-ran");
-    test::WriteFileBytes(temp.file("bin/dbus-launch"),
-                         "#!/bin/sh\necho \"$@\" >>'" + launchRecord + "'\nexit 1\n");
-    ASSERT_EQ(chmod(temp.file("bin/dbus-launch").c_str(), 0755), 0);
-    std::unique_ptr<ChildProcess> userBus;
-    if (GetParam().userBus) {
-        userBus = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
-                                     "--address=unix:path=" + runtime + "/bus"},
-            std::vector<std::string>{"PATH=/usr/bin:/bin"}, temp.file("bus.log"));
-        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(runtime + "/bus"); }, ClientLimit));
-    }
-    test::ScopedEnvironment display("DISPLAY", server.display());
-    test::ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    test::ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime);
-    test::ScopedEnvironment path("PATH", temp.file("bin") + ":/usr/bin:/bin");
-
-    KWinWindowSystem::Probe probe;
-    EXPECT_EQ(KWinWindowSystem::open({}, probe), nullptr);
-    EXPECT_EQ(probe.whyNot, GetParam().whyNot);
-    EXPECT_FALSE(probe.kwinReached);
-    EXPECT_FALSE(std::filesystem::exists(launchRecord)) << "dbus-launch ran: " << ReadIfThere(launchRecord);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sessions, SessionBusLookupTest,
-                         ::testing::Values(SessionBusCase{"NoBus", false, "there is no session bus"},
-                                           SessionBusCase{"UserBus", true, "KWin is not on the session bus"}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nixer
