@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "Wait.h"
 #include "WideConversion.h"
+#include "Win32TestFiles.h"
 
 namespace nixer::test {
 namespace {
@@ -22,15 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using std::string;
 using std::wstring;
-
-// Wine shows the Unix file system as drive Z:.
-wstring WinePath(const string& unixPath) {
-    wstring path = L"Z:" + Utf8ToWide(unixPath);
-    for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
 
 struct Case {
     const char* name;

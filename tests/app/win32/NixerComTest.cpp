@@ -24,15 +24,6 @@ using namespace std::chrono_literals;
 using std::string;
 using std::wstring;
 
-// Wine shows the Unix file system as drive Z:.
-wstring WinePath(const string& unixPath) {
-    wstring path = L"Z:" + Utf8ToWide(unixPath);
-    for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
-
 // Copies a program of the build into `folder` (a UTF-8 path ending with a separator) as `name`.
 void CopyProgram(const char* built, const string& folder, const char* name) {
     ASSERT_TRUE(CopyFileW(WinePath(built).c_str(), LongForm(folder + name).c_str(), FALSE))

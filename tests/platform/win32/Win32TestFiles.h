@@ -17,6 +17,9 @@ std::set<std::string> NamesIn(const std::string& folder);
 
 bool Exists(const std::string& path);
 
+// A Unix path as a program under Wine names it: on drive Z:, with backslashes.
+std::wstring WinePath(const std::string& unixPath);
+
 // The \\?\ form of an absolute path, for calls in the tests that must not meet MAX_PATH.
 std::wstring LongForm(const std::string& path);
 
