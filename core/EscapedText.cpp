@@ -42,22 +42,26 @@ bool AppendControlEscape(std::string& line, char32_t point) {
     return true;
 }
 
-}  // namespace
-
-std::string EscapedText(std::string_view text) {
+// The one walk through outside text: each control escaped; with `everything`, also a backslash, a
+// lone surrogate and each byte that starts no character, so the result can be read back exactly.
+std::string Escaped(std::string_view text, bool everything) {
     std::string line;
     line.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto [point, length] = Utf8DecodeAt(text, i);
         if (length == 0) {
-            line += "\\x";
-            AppendHex(line, static_cast<unsigned char>(text[i]), 2);
+            if (everything) {
+                line += "\\x";
+                AppendHex(line, static_cast<unsigned char>(text[i]), 2);
+            } else {
+                line += text[i];  // no character, so no control: left to the view to draw
+            }
             ++i;
             continue;
         }
-        if (point == U'\\') {
+        if (everything && point == U'\\') {
             line += "\\\\";
-        } else if (IsSurrogate(point)) {
+        } else if (everything && IsSurrogate(point)) {
             line += "\\u";
             AppendHex(line, static_cast<unsigned>(point), 4);
         } else if (!AppendControlEscape(line, point)) {
@@ -68,6 +72,12 @@ std::string EscapedText(std::string_view text) {
     return line;
 }
 
+}  // namespace
+
+std::string EscapedText(std::string_view text) {
+    return Escaped(text, true);
+}
+
 std::string EchoedText(std::string_view text, std::size_t characters) {
     const std::string_view kept = Utf8Prefix(text, characters);
     std::string echoed = EscapedText(kept);
@@ -76,19 +86,7 @@ std::string EchoedText(std::string_view text, std::size_t characters) {
 }
 
 std::string ShownControls(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto [point, length] = Utf8DecodeAt(text, i);
-        // A byte that starts no character is no control either: left to the view to draw.
-        if (length == 0) {
-            shown += text[i++];
-            continue;
-        }
-        if (!AppendControlEscape(shown, point)) shown.append(text.substr(i, length));
-        i += length;
-    }
-    return shown;
+    return Escaped(text, false);
 }
 
 }  // namespace nixer
